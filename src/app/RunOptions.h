@@ -1,0 +1,38 @@
+#pragma once
+// What the command line asks for; parsed by ParseCommandLine.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct RunOptions {
+  bool headless = false;
+  bool checkScenes = false;
+  bool autopilot = false;
+  std::optional<std::uint64_t> frames;
+  std::optional<double> seconds;
+  std::filesystem::path dataDir;
+  std::filesystem::path assetsDir;
+  std::filesystem::path settingsFile;
+  std::uint64_t seed = 1;
+  bool offline = false;
+  std::optional<int> memoryMb;
+  std::string startScene;
+};
+
+/// @brief Result of parsing: options, or an exit code with what to print (help, version, error).
+struct ParseResult {
+  RunOptions options;
+  std::optional<int> exitCode;
+  std::string message;
+};
+
+[[nodiscard]] ParseResult ParseCommandLine(int argc, const char* const* argv);
+/// @brief $XDG_DATA_HOME/hollowvigil, else ~/.local/share/hollowvigil, else ./hollowvigil-data.
+[[nodiscard]] std::filesystem::path DefaultDataDir();
+
+}  // namespace app

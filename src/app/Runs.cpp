@@ -1,0 +1,106 @@
+// Headless run and scene check: build the engine for the game, step it, report.
+#include "app/Runs.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "game/GameTypes.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/SceneLoader.h"
+
+namespace app {
+
+namespace {
+constexpr float kFrameDelta = 1.f / 60.f;
+constexpr double kDefaultHeadlessSeconds = 10.0;
+}  // namespace
+
+std::unique_ptr<engine::Engine> MakeGameEngine(const RunOptions& options, bool consoleLog) {
+  engine::EngineConfig cfg;
+  cfg.assetsDir = options.assetsDir;
+  cfg.dataDir = options.dataDir;
+  cfg.seed = options.seed;
+  cfg.consoleLog = consoleLog;
+  cfg.modules.push_back(RegisterGameTypes);
+  auto e = std::make_unique<engine::Engine>(cfg);
+  if (options.offline) e->device().OverrideReachability(engine::NetworkReachability::NotReachable);
+  if (options.memoryMb) e->device().OverrideSystemMemoryMB(*options.memoryMb);
+  return e;
+}
+
+int RunHeadless(const RunOptions& options) {
+  auto e = MakeGameEngine(options, true);
+  auto& scenes = e->scenes();
+  if (scenes.BuildList().empty()) {
+    std::fprintf(stderr, "hollowvigil: the build list is empty or missing (%s)\n",
+                 (e->AssetsDir() / "scenes" / "build.json").c_str());
+    return 1;
+  }
+  if (!options.startScene.empty()) {
+    if (scenes.BuildIndexOf(options.startScene) < 0) {
+      std::fprintf(stderr, "hollowvigil: --start-scene: '%s' is not in the build list\n", options.startScene.c_str());
+      return 2;
+    }
+    scenes.LoadScene(options.startScene);
+  } else {
+    scenes.LoadScene(0);
+  }
+
+  std::uint64_t frames = options.frames.value_or(0);
+  if (!options.frames)
+    frames = static_cast<std::uint64_t>(options.seconds.value_or(kDefaultHeadlessSeconds) / kFrameDelta + 0.5);
+  auto wallStart = std::chrono::steady_clock::now();
+  std::uint64_t stepped = 0;
+  for (; stepped < frames && !e->device().QuitRequested(); ++stepped) {
+    e->Step(kFrameDelta);
+    if (stepped == 0 && e->scenes().LoadCount() == 0) {
+      std::fprintf(stderr, "hollowvigil: the first scene did not load\n");
+      return 1;
+    }
+  }
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  e->prefs().Save();
+  std::printf("%s\n", fmt::format("headless: frames={} game_seconds={:.2f} wall_seconds={:.3f} scene={}", stepped,
+                                  e->time().time(), wall, e->scenes().ActiveSceneName())
+                          .c_str());
+  return 0;
+}
+
+int CheckScenes(const RunOptions& options) {
+  RunOptions quiet = options;
+  quiet.dataDir.clear();  // checking must not touch the player's prefs
+  auto e = MakeGameEngine(quiet, false);
+  const auto& list = e->scenes().BuildList();
+  if (list.empty()) {
+    std::printf("%s: the build list is empty or missing\n", (e->AssetsDir() / "scenes" / "build.json").c_str());
+    return 1;
+  }
+  int problems = 0;
+  for (const auto& name : list) {
+    auto file = e->AssetsDir() / "scenes" / (name + ".json");
+    engine::StagedScene staged;
+    std::string error;
+    if (!engine::StageSceneFile(*e, file, staged, error)) {
+      std::printf("%s\n", error.c_str());
+      ++problems;
+      continue;
+    }
+    engine::ValidationReport report;
+    report.scene = name + ".json";
+    engine::ValidateStaged(*e, staged, report);
+    for (const auto& p : report.Problems()) std::printf("%s\n", p.c_str());
+    problems += static_cast<int>(report.Problems().size());
+  }
+  if (problems == 0) {
+    std::printf("%zu scenes OK\n", list.size());
+    return 0;
+  }
+  std::printf("%d problem(s)\n", problems);
+  return 1;
+}
+
+}  // namespace app

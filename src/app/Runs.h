@@ -1,0 +1,18 @@
+#pragma once
+// The runs of the executable: headless play and the scene check.
+
+#include <memory>
+
+#include "app/RunOptions.h"
+#include "platform/engine/Engine.h"
+
+namespace app {
+
+/// @brief The game's engine for a run: game types registered, device overrides applied.
+[[nodiscard]] std::unique_ptr<engine::Engine> MakeGameEngine(const RunOptions& options, bool consoleLog);
+/// @brief Fixed 60 frames per second of game time, as fast as the machine allows. Exit code.
+int RunHeadless(const RunOptions& options);
+/// @brief Loads and validates every scene of the build list; one line per problem. Exit code.
+int CheckScenes(const RunOptions& options);
+
+}  // namespace app

@@ -1,0 +1,25 @@
+// Asset store: the run's named sprites, materials and clips, looked up by kind and name.
+#include "platform/engine/Assets.h"
+
+namespace engine {
+
+const char* AssetKindName(AssetKind kind) {
+  switch (kind) {
+    case AssetKind::Sprite: return "sprite";
+    case AssetKind::Material: return "material";
+    case AssetKind::AudioClip: return "clip";
+  }
+  return "asset";
+}
+
+void AssetStore::Add(std::shared_ptr<Asset> asset, AssetKind kind) {
+  auto key = std::make_pair(kind, asset->name);
+  assets_[key] = std::move(asset);
+}
+
+std::shared_ptr<const Asset> AssetStore::Find(AssetKind kind, const std::string& name) const {
+  auto it = assets_.find({kind, name});
+  return it == assets_.end() ? nullptr : it->second;
+}
+
+}  // namespace engine

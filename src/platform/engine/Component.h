@@ -1,0 +1,89 @@
+#pragma once
+// Component: behaviour attached to a SceneObject. The engine calls the lifecycle hooks below
+// in the fixed order of the frame (see Engine.h); components never call them on each other.
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine/FrameTask.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
+
+namespace engine {
+
+class Collider;
+class Engine;
+struct TypeInfo;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  // --- Lifecycle (called by the engine only) ---
+  /// Once, when the component is created: scene build, AddComponent, Instantiate.
+  virtual void Awake() {}
+  /// Each time the component becomes enabled on an active object (also right after Awake).
+  virtual void OnEnable() {}
+  /// Once, in the Start phase of the first frame in which it is enabled, before its first Update.
+  virtual void Start() {}
+  /// Every frame (Update phase) while enabled on an active object, after it has started.
+  virtual void Update() {}
+  /// Each time it stops being enabled on an active object; also before OnDestroy.
+  virtual void OnDisable() {}
+  /// Once, in the destruction phase (or when its scene is unloaded).
+  virtual void OnDestroy() {}
+  /// Trigger phase: a collider began to overlap a trigger volume of this object, or this
+  /// object's collider began to overlap `other`'s trigger volume. Never at time scale 0.
+  virtual void OnTriggerEnter(Collider& other) { (void)other; }
+  /// When the application gains or loses focus.
+  virtual void OnApplicationFocus(bool focused) { (void)focused; }
+
+  [[nodiscard]] SceneObject& sceneObject() const { return *object_; }
+  [[nodiscard]] Engine& engine() const { return object_->GetEngine(); }
+  [[nodiscard]] bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  /// @brief Enabled, on an active object, and created: what Update and tasks require.
+  [[nodiscard]] bool isActiveAndEnabled() const { return activeAndEnabled_; }
+  [[nodiscard]] bool HasStarted() const { return started_; }
+  /// @brief Registered type, or nullptr for a class the registry does not know.
+  [[nodiscard]] const TypeInfo* Type() const { return type_; }
+  [[nodiscard]] std::string TypeName() const;
+
+  template <class T>
+  [[nodiscard]] T* GetComponent() const {
+    return object_->GetComponent<T>();
+  }
+
+  // --- Frame tasks ---
+  /// @brief Runs `task` now up to its first wait, then once per frame as its waits allow.
+  TaskHandle StartTask(FrameTask task);
+  void StopTask(TaskHandle handle);
+  void StopAllTasks();
+
+  // --- Delayed calls by operation name (scaled time) ---
+  /// @brief Calls the registered operation `op` after `delay` seconds, in the delayed-call phase.
+  void Invoke(std::string_view op, float delay);
+  void CancelInvoke(std::string_view op);
+  void CancelInvoke();
+  [[nodiscard]] bool IsInvoking(std::string_view op) const;
+
+ protected:
+  /// @brief Engine-owned components (navigation agents, audio) opt into the late-update phase.
+  virtual void EngineLateUpdate() {}
+  bool wantsLateUpdate_ = false;
+
+ private:
+  friend class Engine;
+  friend class SceneObject;
+  SceneObject* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool activeAndEnabled_ = false;
+  bool awoken_ = false;
+  bool started_ = false;
+  std::uint64_t startEligibleFrame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,726 @@
+// The frame loop and object bookkeeping: lifecycle dispatch, deferred destruction and scene
+// changes, frame tasks and delayed calls. Depends on every engine service it owns.
+#include "platform/engine/Engine.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+
+#include "BuildConfig.h"
+#include "platform/engine/Assets.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Navigation.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace engine {
+
+namespace {
+// Waits and delayed calls compare clocks summed from float deltas; a small tolerance keeps
+// "1 second at 60 frames per second" at 60 frames instead of 61.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+struct Engine::TaskEntry {
+  std::uint64_t id = 0;
+  FrameTask::Handle handle;
+  Component* owner = nullptr;
+  std::shared_ptr<LifeToken> ownerToken;
+  WaitKind wait = WaitKind::None;
+  double due = 0.0;
+  std::uint64_t waitFrame = 0;
+  bool running = false;
+  bool dead = false;
+};
+
+struct Engine::InvokeEntry {
+  Component* owner = nullptr;
+  std::shared_ptr<LifeToken> ownerToken;
+  std::string op;
+  double due = 0.0;
+  std::uint64_t seq = 0;
+  bool dead = false;
+};
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+  if (config_.assetsDir.empty()) config_.assetsDir = HV_DEFAULT_ASSETS_DIR;
+  log_ = std::make_unique<Log>();
+  if (config_.consoleLog) log_->AddSink(std::make_shared<ConsoleSink>());
+  prefs_ = std::make_unique<Prefs>(config_.dataDir.empty() ? std::filesystem::path{} : config_.dataDir / "prefs.json",
+                                   *log_);
+  prefs_->Load();
+  device_ = std::make_unique<Device>(*log_);
+  random_ = std::make_unique<Random>(config_.seed);
+  registry_ = std::make_unique<TypeRegistry>();
+  assets_ = std::make_unique<AssetStore>();
+  physics_ = std::make_unique<Physics>(*this);
+  navigation_ = std::make_unique<Navigation>(*this);
+  audio_ = std::make_unique<AudioSystem>();
+  scenes_.engine_ = this;
+  RegisterEngineTypes(*registry_);
+  for (const auto& m : config_.modules) m(*registry_);
+  registry_->Resolve();
+  registry_->RunResets();
+  if (config_.loadBuildList) LoadBuildList();
+}
+
+Engine::~Engine() {
+  // Tear down without callbacks: components may not reach a half-destroyed engine.
+  for (auto& t : tasks_)
+    if (!t.dead && t.handle) t.handle.destroy();
+  tasks_.clear();
+  invokes_.clear();
+  components_.clear();
+  lateUpdaters_.clear();
+  for (auto& o : objects_) o->token_->alive = false;
+  objects_.clear();
+}
+
+void Engine::LoadBuildList() {
+  auto file = config_.assetsDir / "scenes" / "build.json";
+  if (!std::filesystem::exists(file)) return;
+  std::vector<std::string> names;
+  std::string error;
+  if (ReadBuildList(file, names, error))
+    scenes_.SetBuildList(std::move(names));
+  else
+    log_->Error(error);
+}
+
+// ---------------------------------------------------------------------------------------
+// The frame
+
+void Engine::Step(float realDeltaSeconds) {
+  ++time_.frameCount_;
+  phase_ = FramePhase::SceneChange;
+  PhaseSceneChange();
+
+  phase_ = FramePhase::Time;
+  float real = std::clamp(realDeltaSeconds, 0.f, Time::kMaxDelta);
+  time_.unscaledDeltaTime_ = real;
+  time_.deltaTime_ = real * time_.timeScale_;
+  time_.time_ += time_.deltaTime_;
+  time_.unscaledTime_ += real;
+
+  phase_ = FramePhase::Start;
+  PhaseStart();
+
+  phase_ = FramePhase::Triggers;
+  if (time_.deltaTime_ > 0.f) physics_->TriggerPhase();
+
+  phase_ = FramePhase::Update;
+  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->activeAndEnabled_ && c->started_) c->Update();
+  }
+
+  phase_ = FramePhase::DelayedCalls;
+  PhaseDelayedCalls();
+  phase_ = FramePhase::Tasks;
+  PhaseTasks();
+  phase_ = FramePhase::LateUpdate;
+  PhaseLateUpdate();
+  phase_ = FramePhase::Destruction;
+  PhaseDestruction();
+  CompactLists();
+  phase_ = FramePhase::Idle;
+}
+
+void Engine::PhaseSceneChange() {
+  if (!scenes_.pending_) return;
+  std::string name = *scenes_.pending_;
+  scenes_.pending_.reset();
+
+  // Build the new scene aside first: a broken scene file leaves the running scene untouched.
+  StagedScene staged;
+  std::string error;
+  std::vector<std::shared_ptr<Asset>> sceneAssets;
+  // Code-built scenes create their objects directly, after the old scene is gone.
+  if (!scenes_.FindBuilder(name)) {
+    auto file = config_.assetsDir / "scenes" / (name + ".json");
+    if (!StageSceneFile(*this, file, staged, error)) {
+      log_->Error(fmt::format("scene load '{}' failed: {}", name, error));
+      return;
+    }
+  }
+
+  std::vector<SceneObject*> doomed;
+  for (auto& o : objects_)
+    if (!o->parent_ && !o->survivesLoad_ && o->IsAlive()) doomed.push_back(o.get());
+  DestroyNow(std::move(doomed), {});
+  CompactLists();
+
+  scenes_.active_ = name;
+  ++scenes_.loadCount_;
+  if (const auto* builder = scenes_.FindBuilder(name)) {
+    (*builder)(*this);
+  } else {
+    AttachStaged(std::move(staged));
+  }
+  navigation_->RebuildFromScene();
+}
+
+void Engine::PhaseStart() {
+  if (pendingStart_.empty()) return;
+  std::vector<Component*> list;
+  list.swap(pendingStart_);
+  std::sort(list.begin(), list.end(), [](Component* a, Component* b) { return a->serial_ < b->serial_; });
+  std::vector<std::shared_ptr<LifeToken>> tokens;
+  tokens.reserve(list.size());
+  for (Component* c : list) tokens.push_back(c->token_);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!tokens[i]->alive) continue;
+    Component* c = list[i];
+    if (c->started_ || !c->activeAndEnabled_) continue;  // re-queued by its next OnEnable
+    if (c->startEligibleFrame_ > time_.frameCount_) {
+      pendingStart_.push_back(c);
+      continue;
+    }
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+void Engine::PhaseDelayedCalls() {
+  if (invokes_.empty()) return;
+  const std::uint64_t seqLimit = nextInvokeSeq_;
+  std::vector<std::pair<double, std::uint64_t>> due;
+  for (const auto& e : invokes_)
+    if (!e.dead && e.seq < seqLimit && e.due <= time_.time_ + kTimeEpsilon) due.emplace_back(e.due, e.seq);
+  std::sort(due.begin(), due.end());
+  for (const auto& [when, seq] : due) {
+    (void)when;
+    auto it = std::find_if(invokes_.begin(), invokes_.end(), [s = seq](const InvokeEntry& e) { return e.seq == s; });
+    if (it == invokes_.end() || it->dead) continue;  // cancelled meanwhile
+    it->dead = true;
+    listsDirty_ = true;
+    if (!it->ownerToken->alive) continue;
+    Component* owner = it->owner;
+    std::string op = it->op;
+    if (!CallOperation(*owner, op))
+      log_->Error(fmt::format("Invoke: '{}' is not an operation of {} on {}", op, owner->TypeName(),
+                              owner->sceneObject().Path()));
+  }
+}
+
+void Engine::PhaseTasks() {
+  for (std::size_t i = 0, n = tasks_.size(); i < n; ++i) {
+    TaskEntry& t = tasks_[i];
+    if (t.dead) continue;
+    if (!t.ownerToken->alive) {
+      KillTask(i);
+      continue;
+    }
+    if (time_.frameCount_ <= t.waitFrame) continue;
+    bool ready = false;
+    switch (t.wait) {
+      case WaitKind::None:
+      case WaitKind::NextFrame: ready = true; break;
+      case WaitKind::Scaled: ready = time_.time_ + kTimeEpsilon >= t.due; break;
+      case WaitKind::Realtime: ready = time_.unscaledTime_ + kTimeEpsilon >= t.due; break;
+    }
+    if (ready) ResumeTask(i);
+  }
+}
+
+void Engine::PhaseLateUpdate() {
+  for (std::size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
+    Component* c = lateUpdaters_[i];
+    if (c && c->activeAndEnabled_) c->EngineLateUpdate();
+  }
+  audio_->Advance(time_.unscaledDeltaTime_);
+}
+
+void Engine::PhaseDestruction() {
+  while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+    std::vector<SceneObject*> objs;
+    objs.swap(destroyObjects_);
+    std::vector<Component*> comps;
+    comps.swap(destroyComponents_);
+    DestroyNow(std::move(objs), std::move(comps));
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Creation, activation, destruction
+
+SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+  StagedScene staged;
+  staged.objects.push_back(NewDetachedObject(std::move(name)));
+  SceneObject* raw = staged.objects.back().get();
+  if (parent) raw->SetParent(parent, false);
+  AttachStaged(std::move(staged));
+  return *raw;
+}
+
+std::unique_ptr<SceneObject> Engine::NewDetachedObject(std::string name) {
+  return std::make_unique<SceneObject>(*this, std::move(name));
+}
+
+void Engine::RegisterComponent(Component& c) {
+  c.serial_ = NextSerial();
+  if (!c.type_) c.type_ = registry_->TypeOf(c);
+  components_.push_back(&c);
+  if (c.wantsLateUpdate_) lateUpdaters_.push_back(&c);
+  // Created in the scene-change phase: starts this frame; otherwise at the next frame.
+  c.startEligibleFrame_ = time_.frameCount_ + (phase_ == FramePhase::SceneChange ? 0 : 1);
+}
+
+void Engine::AttachStaged(StagedScene&& staged) {
+  std::vector<SceneObject*> order;
+  for (auto& o : staged.objects) {
+    SceneObject* raw = o.get();
+    raw->attached_ = true;
+    raw->serial_ = NextSerial();
+    order.push_back(raw);
+    objects_.push_back(std::move(o));
+    for (auto& c : raw->components_) RegisterComponent(*c);
+  }
+  // Templates (every object of each prefab tree) are owned but never run.
+  for (auto& t : staged.templates) {
+    t->isTemplate_ = true;
+    t->attached_ = true;
+    t->serial_ = NextSerial();
+    for (auto& c : t->components_) {
+      c->serial_ = NextSerial();
+      if (!c->type_) c->type_ = registry_->TypeOf(*c);
+    }
+    objects_.push_back(std::move(t));
+  }
+  for (SceneObject* o : order)
+    if (!o->parent_) o->RefreshActive(true);
+  // Creation, object by object in order: Awake, then OnEnable where enabled and active.
+  for (SceneObject* o : order) {
+    if (!o->IsAlive()) continue;
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->awoken_) continue;
+      auto token = c->token_;
+      c->awoken_ = true;
+      c->Awake();
+      if (token->alive) RefreshComponent(*c);
+    }
+  }
+}
+
+void Engine::RefreshComponent(Component& c) {
+  SceneObject& o = *c.object_;
+  bool should = c.enabled_ && o.activeInHierarchy_ && c.awoken_ && o.attached_ && !o.isTemplate_ &&
+                !(o.destroyRequested_ && phase_ == FramePhase::Destruction);
+  if (should == c.activeAndEnabled_) return;
+  c.activeAndEnabled_ = should;
+  if (should) {
+    if (!c.started_) {
+      c.startEligibleFrame_ = std::max(c.startEligibleFrame_,
+                                       time_.frameCount_ + (phase_ == FramePhase::SceneChange ? 0 : 1));
+      if (std::find(pendingStart_.begin(), pendingStart_.end(), &c) == pendingStart_.end())
+        pendingStart_.push_back(&c);
+    }
+    c.OnEnable();
+  } else {
+    StopAllTasks(c);
+    c.OnDisable();
+  }
+}
+
+void Engine::OnHierarchyActiveChanged(SceneObject& root) {
+  if (!root.attached_) return;
+  std::vector<SceneObject*> order;
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* s = stack.back();
+    stack.pop_back();
+    order.push_back(s);
+    for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
+  }
+  std::vector<std::shared_ptr<LifeToken>> tokens;
+  std::vector<Component*> comps;
+  for (SceneObject* s : order)
+    for (auto& c : s->components_) {
+      comps.push_back(c.get());
+      tokens.push_back(c->token_);
+    }
+  for (std::size_t i = 0; i < comps.size(); ++i)
+    if (tokens[i]->alive) RefreshComponent(*comps[i]);
+}
+
+void Engine::Destroy(SceneObject* object) {
+  if (!object || !object->IsAlive() || object->destroyRequested_) return;
+  object->destroyRequested_ = true;
+  destroyObjects_.push_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component || !component->IsAlive() || component->destroyRequested_) return;
+  component->destroyRequested_ = true;
+  destroyComponents_.push_back(component);
+}
+
+void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*> components) {
+  // Whole subtrees, pre-order; a child already queued on its own is handled with its parent.
+  std::vector<SceneObject*> order;
+  std::vector<std::shared_ptr<LifeToken>> objTokens;
+  for (SceneObject* r : roots) {
+    if (!r->IsAlive()) continue;
+    std::vector<SceneObject*> stack{r};
+    while (!stack.empty()) {
+      SceneObject* s = stack.back();
+      stack.pop_back();
+      if (std::find(order.begin(), order.end(), s) != order.end()) continue;
+      s->destroyRequested_ = true;
+      order.push_back(s);
+      objTokens.push_back(s->token_);
+      for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
+    }
+  }
+  std::vector<Component*> comps;
+  for (SceneObject* s : order)
+    for (auto& c : s->components_) comps.push_back(c.get());
+  for (Component* c : components)
+    if (c->IsAlive() && std::find(comps.begin(), comps.end(), c) == comps.end()) comps.push_back(c);
+  std::vector<std::shared_ptr<LifeToken>> tokens;
+  for (Component* c : comps) {
+    c->destroyRequested_ = true;
+    tokens.push_back(c->token_);
+  }
+
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    if (!tokens[i]->alive || !comps[i]->activeAndEnabled_) continue;
+    comps[i]->activeAndEnabled_ = false;
+    StopAllTasks(*comps[i]);
+    comps[i]->OnDisable();
+  }
+  for (std::size_t i = 0; i < comps.size(); ++i)
+    if (tokens[i]->alive && comps[i]->awoken_ && comps[i]->object_->attached_ && !comps[i]->object_->isTemplate_)
+      comps[i]->OnDestroy();
+
+  // Removal: refs go absent from here on.
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    if (!tokens[i]->alive) continue;
+    Component* c = comps[i];
+    StopAllTasks(*c);
+    CancelInvoke(*c);
+    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    std::replace(lateUpdaters_.begin(), lateUpdaters_.end(), c, static_cast<Component*>(nullptr));
+    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
+    physics_->Forget(c);
+    c->token_->alive = false;
+    listsDirty_ = true;
+    // A lone component (its object survives) leaves its object's list now.
+    SceneObject& o = *c->object_;
+    if (std::find(order.begin(), order.end(), &o) == order.end()) {
+      auto& v = o.components_;
+      v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+              v.end());
+    }
+  }
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (!objTokens[i]->alive) continue;
+    SceneObject* s = order[i];
+    if (s->parent_ && std::find(order.begin(), order.end(), s->parent_) == order.end()) {
+      auto& sib = s->parent_->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), s), sib.end());
+    }
+    s->token_->alive = false;
+  }
+  if (!order.empty()) {
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<SceneObject>& p) { return !p->IsAlive(); }),
+                   objects_.end());
+  }
+}
+
+void Engine::CompactLists() {
+  if (!listsDirty_) return;
+  listsDirty_ = false;
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  lateUpdaters_.erase(std::remove(lateUpdaters_.begin(), lateUpdaters_.end(), nullptr), lateUpdaters_.end());
+  tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const TaskEntry& t) { return t.dead; }), tasks_.end());
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return e.dead; }),
+                 invokes_.end());
+}
+
+void Engine::DontDestroyOnLoad(SceneObject* object) {
+  if (!object || !object->IsAlive()) return;
+  if (object->parent_) {
+    log_->Warning(fmt::format("DontDestroyOnLoad: '{}' is not a root object; ignored", object->Path()));
+    return;
+  }
+  std::vector<SceneObject*> stack{object};
+  while (!stack.empty()) {
+    SceneObject* s = stack.back();
+    stack.pop_back();
+    s->survivesLoad_ = true;
+    for (auto* ch : s->children_) stack.push_back(ch);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Instantiate
+
+void Engine::CloneTree(const SceneObject& original, StagedScene& staged, SceneObject* parent,
+                                               std::vector<std::pair<Object*, Object*>>& map) {
+  auto copy = NewDetachedObject(original.name_);
+  SceneObject* raw = copy.get();
+  raw->tag_ = original.tag_;
+  raw->activeSelf_ = original.activeSelf_;
+  raw->localPosition_ = original.localPosition_;
+  raw->localRotation_ = original.localRotation_;
+  raw->localScale_ = original.localScale_;
+  map.emplace_back(const_cast<SceneObject*>(&original), raw);
+  if (parent) {
+    raw->parent_ = parent;
+    parent->children_.push_back(raw);
+  }
+  for (const auto& c : original.components_) {
+    if (!c->IsAlive()) continue;
+    const TypeInfo* type = c->type_ ? c->type_ : registry_->TypeOf(*c);
+    if (!type || type->type != std::type_index(typeid(*c))) {
+      log_->Error(fmt::format("Instantiate: {} on '{}' is not a registered type; not copied",
+                              type ? type->name : std::string("a component"), original.Path()));
+      continue;
+    }
+    auto nc = type->create();
+    for (const TypeInfo* t : type->Chain())
+      for (const auto& f : t->fields)
+        f.type->copy(f.address(static_cast<Component*>(nc.get())), f.address(static_cast<Component*>(c.get())));
+    nc->enabled_ = c->enabled_;
+    nc->type_ = type;
+    map.emplace_back(c.get(), nc.get());
+    raw->AddComponentInstance(std::move(nc));
+  }
+  staged.objects.push_back(std::move(copy));
+  for (const auto* ch : original.children_) CloneTree(*ch, staged, raw, map);
+}
+
+namespace {
+void RemapRefs(const TypeRegistry& reg, const FieldType& type, void* field,
+               const std::map<Object*, Object*>& map) {
+  switch (type.kind) {
+    case FieldKind::ObjectRef:
+    case FieldKind::ComponentRef: {
+      Object* target = type.getRef(field);
+      auto it = target ? map.find(target) : map.end();
+      if (it != map.end()) type.setRef(field, it->second);
+      break;
+    }
+    case FieldKind::Array:
+      for (std::size_t i = 0, n = type.size(field); i < n; ++i) RemapRefs(reg, *type.element, type.at(field, i), map);
+      break;
+    case FieldKind::Record:
+      if (const RecordInfo* rec = reg.FindRecord(type.cppType))
+        for (const auto& f : rec->fields) RemapRefs(reg, *f.type, f.address(field), map);
+      break;
+    default: break;
+  }
+}
+}  // namespace
+
+SceneObject* Engine::Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
+                                 SceneObject* parent) {
+  if (!original.IsAlive()) return nullptr;
+  StagedScene staged;
+  std::vector<std::pair<Object*, Object*>> pairs;
+  CloneTree(original, staged, nullptr, pairs);
+  // CloneTree pushes each object before its children: the root comes first (pre-order).
+  std::map<Object*, Object*> map(pairs.begin(), pairs.end());
+  for (auto& [from, to] : pairs) {
+    auto* comp = dynamic_cast<Component*>(to);
+    if (!comp || !comp->type_) continue;
+    for (const TypeInfo* t : comp->type_->Chain())
+      for (const auto& f : t->fields) RemapRefs(*registry_, *f.type, f.address(static_cast<Component*>(comp)), map);
+  }
+  SceneObject* root = staged.objects.front().get();
+  root->name_ = original.name_ + " (Clone)";
+  if (parent) root->SetParent(parent, false);
+  root->SetPosition(position);
+  root->SetRotation(rotation);
+  AttachStaged(std::move(staged));
+  return root;
+}
+
+// ---------------------------------------------------------------------------------------
+// Finding
+
+SceneObject* Engine::Find(std::string_view path) const {
+  auto slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (const auto& o : objects_) {
+    if (o->parent_ || o->isTemplate_ || !o->IsAlive() || o->name_ != head) continue;
+    SceneObject* hit = slash == std::string_view::npos ? o.get() : o->Find(path.substr(slash + 1));
+    if (hit && hit->activeInHierarchy_) return hit;
+  }
+  return nullptr;
+}
+
+SceneObject* Engine::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (!o->isTemplate_ && o->IsAlive() && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> Engine::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (const auto& o : objects_)
+    if (!o->isTemplate_ && o->IsAlive() && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+  return out;
+}
+
+std::vector<SceneObject*> Engine::RootObjects() const {
+  std::vector<SceneObject*> out;
+  for (const auto& o : objects_)
+    if (!o->parent_ && !o->isTemplate_ && o->IsAlive()) out.push_back(o.get());
+  return out;
+}
+
+SceneObject* Engine::FindTemplate(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (o->isTemplate_ && !o->parent_ && o->IsAlive() && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+void Engine::SetApplicationFocus(bool focused) {
+  device_->SetFocus(focused);
+  std::vector<Component*> list;
+  for (Component* c : components_)
+    if (c && c->object_->activeInHierarchy_ && c->awoken_) list.push_back(c);
+  std::vector<std::shared_ptr<LifeToken>> tokens;
+  for (Component* c : list) tokens.push_back(c->token_);
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (tokens[i]->alive) list[i]->OnApplicationFocus(focused);
+}
+
+// ---------------------------------------------------------------------------------------
+// Frame tasks
+
+TaskHandle Engine::StartTask(Component& owner, FrameTask task) {
+  if (!task.Valid()) return {};
+  if (!owner.IsAlive() || !owner.enabled_ || !owner.object_->activeInHierarchy_ || !owner.object_->attached_) {
+    log_->Warning(fmt::format("StartTask: {} on '{}' is not active; the task was not started", owner.TypeName(),
+                              owner.sceneObject().Path()));
+    return {};
+  }
+  TaskEntry e;
+  e.id = ++nextTaskId_;
+  e.handle = task.Release();
+  e.owner = &owner;
+  e.ownerToken = owner.token_;
+  tasks_.push_back(std::move(e));
+  std::uint64_t id = tasks_.back().id;
+  ResumeTask(tasks_.size() - 1);
+  return TaskHandle{id};
+}
+
+void Engine::ResumeTask(std::size_t index) {
+  FrameTask::Handle h = tasks_[index].handle;
+  tasks_[index].running = true;
+  h.resume();
+  // The vector may have grown while the task ran; look the entry up again by position.
+  TaskEntry& t = tasks_[index];
+  t.running = false;
+  auto& promise = h.promise();
+  if (promise.error) {
+    try {
+      std::rethrow_exception(promise.error);
+    } catch (const std::exception& ex) {
+      log_->Error(fmt::format("frame task of {} on '{}' failed: {}", t.owner->TypeName(), t.owner->sceneObject().Path(),
+                              ex.what()));
+    } catch (...) {
+      log_->Error("frame task failed with an unknown error");
+    }
+    KillTask(index);
+    return;
+  }
+  if (t.dead || h.done()) {
+    KillTask(index);
+    return;
+  }
+  t.wait = promise.wait;
+  t.waitFrame = time_.frameCount_;
+  if (t.wait == WaitKind::Scaled) t.due = time_.time_ + promise.seconds;
+  if (t.wait == WaitKind::Realtime) t.due = time_.unscaledTime_ + promise.seconds;
+}
+
+void Engine::KillTask(std::size_t index) {
+  TaskEntry& t = tasks_[index];
+  if (t.running) {  // stopped from inside itself: destroyed when it suspends
+    t.dead = true;
+    return;
+  }
+  if (t.handle) {
+    auto h = t.handle;
+    t.handle = {};
+    t.dead = true;
+    listsDirty_ = true;
+    h.destroy();
+    return;
+  }
+  t.dead = true;
+  listsDirty_ = true;
+}
+
+void Engine::StopTask(TaskHandle handle) {
+  for (std::size_t i = 0; i < tasks_.size(); ++i)
+    if (tasks_[i].id == handle.id && !tasks_[i].dead) {
+      KillTask(i);
+      return;
+    }
+}
+
+void Engine::StopAllTasks(Component& owner) {
+  for (std::size_t i = 0; i < tasks_.size(); ++i)
+    if (tasks_[i].owner == &owner && !tasks_[i].dead) KillTask(i);
+}
+
+std::size_t Engine::TaskCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(tasks_.begin(), tasks_.end(), [](const TaskEntry& t) { return !t.dead; }));
+}
+
+// ---------------------------------------------------------------------------------------
+// Delayed calls
+
+void Engine::Invoke(Component& owner, std::string_view op, float delay) {
+  const TypeInfo* type = owner.type_;
+  if (!type || !type->FindOp(op)) {
+    log_->Error(fmt::format("Invoke: '{}' is not an operation of {} on '{}'", op, owner.TypeName(),
+                            owner.sceneObject().Path()));
+    return;
+  }
+  InvokeEntry e;
+  e.owner = &owner;
+  e.ownerToken = owner.token_;
+  e.op = std::string(op);
+  e.due = time_.time_ + std::max(0.f, delay);
+  e.seq = nextInvokeSeq_++;
+  invokes_.push_back(std::move(e));
+}
+
+void Engine::CancelInvoke(Component& owner, std::string_view op) {
+  for (auto& e : invokes_)
+    if (e.owner == &owner && e.op == op && !e.dead) {
+      e.dead = true;
+      listsDirty_ = true;
+    }
+}
+
+void Engine::CancelInvoke(Component& owner) {
+  for (auto& e : invokes_)
+    if (e.owner == &owner && !e.dead) {
+      e.dead = true;
+      listsDirty_ = true;
+    }
+}
+
+bool Engine::IsInvoking(const Component& owner, std::string_view op) const {
+  return std::any_of(invokes_.begin(), invokes_.end(),
+                     [&](const InvokeEntry& e) { return !e.dead && e.owner == &owner && e.op == op; });
+}
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#pragma once
+// Engine: owns the run's scene objects and services and steps the frame. One Step is one
+// frame, in this fixed order:
+//   1 scene change   a load requested during the previous frame happens now
+//   2 time           deltas, scaled and real clocks
+//   3 start          Start on components enabled but not yet started (creation order)
+//   4 triggers       OnTriggerEnter for overlaps that began (only when deltaTime > 0)
+//   5 update         Update on enabled components of active objects (creation order)
+//   6 delayed calls  Invoke(name, delay) calls whose scaled due time has come
+//   7 frame tasks    each task whose wait is over is resumed once
+//   8 late update    engine-internal: navigation agents, turn-to-face, audio state
+//   9 destruction    destroyed objects: OnDisable, OnDestroy, removal (refs go absent)
+//  10 render         windowed run only, outside the engine (reads the state left here)
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/FrameTask.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+class AssetStore;
+class AudioSystem;
+class Device;
+class Log;
+class Navigation;
+class Physics;
+class Prefs;
+class Random;
+class TypeRegistry;
+
+using TypeModule = std::function<void(TypeRegistry&)>;
+
+struct EngineConfig {
+  std::filesystem::path assetsDir;  // empty: the assets folder of the source tree
+  std::filesystem::path dataDir;    // empty: prefs stay in memory (tests)
+  std::uint64_t seed = 0;
+  bool consoleLog = false;
+  bool loadBuildList = true;  // read assets/scenes/build.json when present
+  std::vector<TypeModule> modules;  // type registrations beyond the engine's own
+};
+
+/// @brief Objects built but not yet part of the running scene (scene load, Instantiate).
+struct StagedScene {
+  std::vector<std::unique_ptr<SceneObject>> objects;    // pre-order, file order
+  std::vector<std::unique_ptr<SceneObject>> templates;  // every object of each prefab tree, pre-order
+};
+
+enum class FramePhase { Idle, SceneChange, Time, Start, Triggers, Update, DelayedCalls, Tasks, LateUpdate, Destruction };
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// @brief One frame with the given real delta in seconds (clamped to Time::kMaxDelta).
+  void Step(float realDeltaSeconds);
+  [[nodiscard]] FramePhase Phase() const { return phase_; }
+
+  [[nodiscard]] Time& time() { return time_; }
+  [[nodiscard]] const Time& time() const { return time_; }
+  [[nodiscard]] Log& log() { return *log_; }
+  [[nodiscard]] Prefs& prefs() { return *prefs_; }
+  [[nodiscard]] Device& device() { return *device_; }
+  [[nodiscard]] Random& random() { return *random_; }
+  [[nodiscard]] TypeRegistry& registry() { return *registry_; }
+  [[nodiscard]] const TypeRegistry& registry() const { return *registry_; }
+  [[nodiscard]] AssetStore& assets() { return *assets_; }
+  [[nodiscard]] SceneManager& scenes() { return scenes_; }
+  [[nodiscard]] Physics& physics() { return *physics_; }
+  [[nodiscard]] Navigation& navigation() { return *navigation_; }
+  [[nodiscard]] AudioSystem& audio() { return *audio_; }
+  [[nodiscard]] const EngineConfig& config() const { return config_; }
+  [[nodiscard]] const std::filesystem::path& AssetsDir() const { return config_.assetsDir; }
+
+  // --- Objects ---
+  /// @brief A new active object in the running scene (under `parent` if given).
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  /// @brief An object outside the scene: no lifecycle until AttachStaged.
+  [[nodiscard]] std::unique_ptr<SceneObject> NewDetachedObject(std::string name);
+  /// @brief Makes staged objects part of the scene; Awake and OnEnable object by object in order.
+  void AttachStaged(StagedScene&& staged);
+  /// @brief Deferred: the object (and its children) is removed in the destruction phase.
+  void Destroy(SceneObject* object);
+  void Destroy(Component* component);
+  /// @brief A root object (with its children) survives scene loads.
+  void DontDestroyOnLoad(SceneObject* object);
+  /// @brief Deep copy named "<name> (Clone)"; links inside the copy point into the copy.
+  SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
+                           SceneObject* parent = nullptr);
+
+  // --- Finding (active objects only, creation order; templates never) ---
+  [[nodiscard]] SceneObject* Find(std::string_view path) const;
+  [[nodiscard]] SceneObject* FindWithTag(std::string_view tag) const;
+  [[nodiscard]] std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  [[nodiscard]] T* FindObjectOfType() const {
+    for (Component* c : components_)
+      if (c && c->object_->ActiveInHierarchy() && c->IsAlive())
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  [[nodiscard]] std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (c && c->object_->ActiveInHierarchy() && c->IsAlive())
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  /// @brief Root objects of the scene and the survivors, creation order (templates excluded).
+  [[nodiscard]] std::vector<SceneObject*> RootObjects() const;
+  /// @brief Every attached object, creation order (templates included).
+  [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& AllObjects() const { return objects_; }
+  [[nodiscard]] SceneObject* FindTemplate(std::string_view name) const;
+
+  // --- Application ---
+  /// @brief Focus gained or lost: OnApplicationFocus on every component of an active object.
+  void SetApplicationFocus(bool focused);
+
+  // --- Used by Component and SceneObject ---
+  TaskHandle StartTask(Component& owner, FrameTask task);
+  void StopTask(TaskHandle handle);
+  void StopAllTasks(Component& owner);
+  void Invoke(Component& owner, std::string_view op, float delay);
+  void CancelInvoke(Component& owner, std::string_view op);
+  void CancelInvoke(Component& owner);
+  [[nodiscard]] bool IsInvoking(const Component& owner, std::string_view op) const;
+  [[nodiscard]] std::size_t TaskCount() const;
+  void RegisterComponent(Component& c);
+  void RefreshComponent(Component& c);
+  void OnHierarchyActiveChanged(SceneObject& root);
+
+ private:
+  struct TaskEntry;
+  struct InvokeEntry;
+
+  void PhaseSceneChange();
+  void PhaseStart();
+  void PhaseDelayedCalls();
+  void PhaseTasks();
+  void PhaseLateUpdate();
+  void PhaseDestruction();
+  void DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*> components);
+  void ResumeTask(std::size_t index);
+  void KillTask(std::size_t index);
+  void CompactLists();
+  void LoadBuildList();
+  [[nodiscard]] std::uint64_t NextSerial() { return ++serialCounter_; }
+  void CloneTree(const SceneObject& original, StagedScene& staged, SceneObject* parent,
+                 std::vector<std::pair<Object*, Object*>>& map);
+
+  EngineConfig config_;
+  Time time_;
+  FramePhase phase_ = FramePhase::Idle;
+  std::unique_ptr<Log> log_;
+  std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<Device> device_;
+  std::unique_ptr<Random> random_;
+  std::unique_ptr<TypeRegistry> registry_;
+  std::unique_ptr<AssetStore> assets_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Navigation> navigation_;
+  std::unique_ptr<AudioSystem> audio_;
+  SceneManager scenes_;
+
+  std::uint64_t serialCounter_ = 0;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Component*> components_;  // creation order; null where removed until compaction
+  std::vector<Component*> lateUpdaters_;
+  std::vector<Component*> pendingStart_;
+  std::vector<SceneObject*> destroyObjects_;
+  std::vector<Component*> destroyComponents_;
+  std::vector<TaskEntry> tasks_;
+  std::vector<InvokeEntry> invokes_;
+  std::uint64_t nextTaskId_ = 0;
+  std::uint64_t nextInvokeSeq_ = 0;
+  bool listsDirty_ = false;
+};
+
+/// @brief The engine's own component types (colliders, agents, animation, audio, UI, lights).
+void RegisterEngineTypes(TypeRegistry& registry);
+
+}  // namespace engine

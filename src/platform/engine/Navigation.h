@@ -1,0 +1,58 @@
+#pragma once
+// Navigation: the scene's mesh, rebuilt at every scene load from the static colliders, and
+// agents that follow its paths in the late-update phase.
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/NavMesh.h"
+
+namespace engine {
+
+class Engine;
+
+class Navigation {
+ public:
+  explicit Navigation(Engine& engine);
+  /// @brief Rebuilds the mesh from the scene's walkable floors and obstacles (after a scene load).
+  void RebuildFromScene();
+  [[nodiscard]] const NavMesh& Mesh() const { return mesh_; }
+  [[nodiscard]] NavMesh& Mesh() { return mesh_; }
+  NavBuildSettings settings;
+
+ private:
+  Engine& engine_;
+  NavMesh mesh_;
+};
+
+/// @brief Walks its object along mesh paths towards `destination` at `speed`, stopping
+/// `stoppingDistance` short; faces its direction of travel.
+class NavAgent final : public Component {
+ public:
+  NavAgent() { wantsLateUpdate_ = true; }
+  float speed = 3.5f;
+  float stoppingDistance = 0.f;
+  float angularSpeed = 360.f;  // degrees per second
+  bool updateRotation = true;
+
+  void SetDestination(const glm::vec3& target);
+  [[nodiscard]] glm::vec3 Destination() const { return destination_; }
+  [[nodiscard]] bool HasPath() const { return !corners_.empty(); }
+  [[nodiscard]] float RemainingDistance() const;
+  [[nodiscard]] glm::vec3 Velocity() const { return velocity_; }
+  void Warp(const glm::vec3& position);
+
+ protected:
+  void EngineLateUpdate() override;
+
+ private:
+  glm::vec3 destination_{0.f};
+  bool hasDestination_ = false;
+  bool dirty_ = false;
+  std::vector<glm::vec3> corners_;
+  std::size_t next_ = 0;
+  glm::vec3 velocity_{0.f};
+};
+
+}  // namespace engine

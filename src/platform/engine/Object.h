@@ -1,0 +1,38 @@
+#pragma once
+// Base of everything a Ref can point at: scene objects and components. An object owns a
+// life token; refs share the token, so reading a destroyed target is a flag test, never a
+// dangling pointer.
+
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+/// @brief Shared flag that outlives its object; false once the object is gone.
+struct LifeToken {
+  bool alive = true;
+};
+
+class Object {
+ public:
+  Object() : token_(std::make_shared<LifeToken>()) {}
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object() { token_->alive = false; }
+
+  /// @brief False once the engine has removed the object (destruction phase), true before.
+  [[nodiscard]] bool IsAlive() const { return token_->alive; }
+  /// @brief True from the Destroy request until removal; the object still answers meanwhile.
+  [[nodiscard]] bool IsDestroyRequested() const { return destroyRequested_; }
+  [[nodiscard]] const std::shared_ptr<LifeToken>& Token() const { return token_; }
+  /// @brief Unique, increasing creation serial: the "creation order" of the frame's phases.
+  [[nodiscard]] std::uint64_t Serial() const { return serial_; }
+
+ protected:
+  friend class Engine;
+  std::shared_ptr<LifeToken> token_;
+  std::uint64_t serial_ = 0;
+  bool destroyRequested_ = false;
+};
+
+}  // namespace engine

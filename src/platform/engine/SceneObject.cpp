@@ -1,0 +1,161 @@
+// Scene graph node: transform maths, hierarchy, activation and component ownership.
+#include "platform/engine/SceneObject.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+  engine_->OnHierarchyActiveChanged(*this);
+}
+
+void SceneObject::RefreshActive(bool parentActive) {
+  activeInHierarchy_ = parentActive && activeSelf_;
+  for (auto* c : children_) c->RefreshActive(activeInHierarchy_);
+}
+
+glm::mat4 SceneObject::LocalToWorld() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(glm::mat4(1.f), localScale_);
+  return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+glm::vec3 SceneObject::Position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+glm::quat SceneObject::Rotation() const {
+  return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+}
+
+glm::vec3 SceneObject::LossyScale() const {
+  return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+}
+
+void SceneObject::SetPosition(const glm::vec3& world) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+void SceneObject::SetRotation(const glm::quat& world) {
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : glm::normalize(world);
+}
+
+glm::vec3 SceneObject::TransformPoint(const glm::vec3& local) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.f));
+}
+
+glm::vec3 SceneObject::InverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.f));
+}
+
+glm::vec3 SceneObject::Forward() const { return glm::normalize(Rotation() * glm::vec3(0.f, 0.f, 1.f)); }
+glm::vec3 SceneObject::Up() const { return glm::normalize(Rotation() * glm::vec3(0.f, 1.f, 0.f)); }
+glm::vec3 SceneObject::Right() const { return glm::normalize(Rotation() * glm::vec3(1.f, 0.f, 0.f)); }
+
+void SceneObject::RotateLocal(const glm::vec3& axis, float degrees) {
+  localRotation_ = glm::normalize(localRotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
+  if (parent == parent_ || parent == this || (parent && parent->IsDescendantOf(this))) return;
+  glm::vec3 worldPos = Position();
+  glm::quat worldRot = Rotation();
+  glm::vec3 worldScale = LossyScale();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorldPose) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.f);
+    localScale_ = glm::vec3(ps.x != 0.f ? worldScale.x / ps.x : 0.f, ps.y != 0.f ? worldScale.y / ps.y : 0.f,
+                            ps.z != 0.f ? worldScale.z / ps.z : 0.f);
+  }
+  // A survivor's children survive with it; a child adopted into a scene object does not.
+  survivesLoad_ = parent_ ? parent_->survivesLoad_ : survivesLoad_;
+  bool wasActive = activeInHierarchy_;
+  RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+  if (wasActive != activeInHierarchy_) engine_->OnHierarchyActiveChanged(*this);
+}
+
+SceneObject* SceneObject::Root() {
+  SceneObject* s = this;
+  while (s->parent_) s = s->parent_;
+  return s;
+}
+
+bool SceneObject::IsDescendantOf(const SceneObject* ancestor) const {
+  for (const SceneObject* p = parent_; p; p = p->parent_)
+    if (p == ancestor) return true;
+  return false;
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+  const SceneObject* cur = this;
+  while (!path.empty()) {
+    auto slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    const SceneObject* next = nullptr;
+    for (auto* c : cur->children_)
+      if (c->IsAlive() && c->name_ == head) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+    if (slash == std::string_view::npos) break;
+    path = path.substr(slash + 1);
+  }
+  return cur == this ? nullptr : const_cast<SceneObject*>(cur);
+}
+
+std::string SceneObject::Path() const {
+  return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
+
+Component* SceneObject::AddComponentInstance(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->object_ = this;
+  components_.push_back(std::move(c));
+  if (attached_ && !isTemplate_) {
+    engine_->RegisterComponent(*raw);
+    auto token = raw->Token();
+    raw->awoken_ = true;
+    raw->Awake();
+    if (token->alive) engine_->RefreshComponent(*raw);
+  }
+  return raw;
+}
+
+Component* SceneObject::GetComponentByTypeName(std::string_view typeName) const {
+  for (const auto& c : components_)
+    if (c->IsAlive() && c->Type() && c->Type()->IsA(typeName)) return c.get();
+  return nullptr;
+}
+
+void SceneObject::SendMessage(std::string_view op) {
+  std::vector<Component*> list;
+  for (auto& c : components_) list.push_back(c.get());
+  for (Component* c : list) {
+    if (!c->IsAlive() || !c->Type()) continue;
+    const OpInfo* info = c->Type()->FindOp(op);
+    if (info && info->arg == ArgKind::None) info->call(*c, {});
+  }
+}
+
+}  // namespace engine
