@@ -47,12 +47,22 @@ class NavAgent final : public Component {
   void EngineLateUpdate() override;
 
  private:
+  [[nodiscard]] bool WantsReplan(const glm::vec3& position) const;
+  void Plan(const NavMesh& mesh);
+  void Follow(float dt);
+
   glm::vec3 destination_{0.f};
   bool hasDestination_ = false;
   bool dirty_ = false;
   std::vector<glm::vec3> corners_;
   std::size_t next_ = 0;
   glm::vec3 velocity_{0.f};
+  // What the last plan was made for, so repeated SetDestination calls stay cheap.
+  bool planned_ = false;
+  bool complete_ = false;         // the last plan reached the destination's polygon
+  glm::vec3 plannedFor_{0.f};     // destination at the last plan
+  glm::vec3 pathEnd_{0.f};        // last corner of the last plan
+  float sincePlan_ = 0.f;         // scaled seconds since the last plan
 };
 
 }  // namespace engine

@@ -32,7 +32,7 @@ struct Recorder : engine::Component {
 void RegisterRecorder(engine::TypeRegistry& r) { r.Component<Recorder>("Recorder").Field("label", &Recorder::label); }
 
 class Lifecycle : public ::testing::Test {
- protected:
+ public:
   void SetUp() override { gJournal = &journal; }
   void TearDown() override { gJournal = nullptr; }
   Recorder* Add(engine::SceneObject& o, const std::string& label) {

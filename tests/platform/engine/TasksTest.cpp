@@ -169,7 +169,7 @@ TEST_F(TasksFixture, StopTaskFromInsideTheTaskIsSafe) {
   auto* s = t.engine.CreateObject("S").AddComponent<SelfStop>();
   s->h = s->StartTask(s->Run());
   t.Steps(3);
-  EXPECT_EQ(s->runs, 1);
+  EXPECT_EQ(s->runs, 2);  // a task stopped from inside runs on to its next wait, then never again
   EXPECT_EQ(t.engine.TaskCount(), 0u);
 }
 
