@@ -39,7 +39,7 @@ engine::EngineConfig BenchConfig() {
 void BM_EngineFrame(benchmark::State& state) {
   engine::Engine e(BenchConfig());
   const auto n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i) e.CreateObject("t" + std::to_string(i)).AddComponent<Ticker>();
+  for (int i = 0; i < n; ++i) e.CreateObject(fmt::format("t{}", i)).AddComponent<Ticker>();
   e.Step(1.f / 60.f);  // Start
   for (auto _ : state) e.Step(1.f / 60.f);
   state.SetItemsProcessed(state.iterations() * n);

@@ -1,8 +1,20 @@
 // One table of the game's registrations: each subsystem folder adds its own function here.
 #include "game/GameTypes.h"
 
+#include "game/frontend/FrontendTypes.h"
+#include "game/gameplay/GameplayTypes.h"
+#include "game/hazards/EnemyTypes.h"
+#include "game/hazards/HazardTypes.h"
+#include "game/hazards/SwitchTypes.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/fpkit/KitTypes.h"
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
-  (void)registry;
+  // The kit first: game components derive from its activatable base.
+  engine::RegisterKitTypes(registry);
+  RegisterGameplayTypes(registry);
+  RegisterHazardTypes(registry);
+  RegisterEnemyTypes(registry);
+  RegisterSwitchTypes(registry);
+  RegisterFrontendTypes(registry);
 }

@@ -30,6 +30,7 @@ namespace engine {
 class AssetStore;
 class AudioSystem;
 class Device;
+class InputSource;
 class Log;
 class Navigation;
 class Physics;
@@ -82,6 +83,9 @@ class Engine {
   [[nodiscard]] AudioSystem& audio() { return *audio_; }
   [[nodiscard]] const EngineConfig& config() const { return config_; }
   [[nodiscard]] const std::filesystem::path& AssetsDir() const { return config_.assetsDir; }
+  /// @brief The player's input for the whole run (window, autopilot); null means none.
+  void SetInputSource(std::shared_ptr<InputSource> source) { input_ = std::move(source); }
+  [[nodiscard]] InputSource* inputSource() const { return input_.get(); }
 
   // --- Objects ---
   /// @brief A new active object in the running scene (under `parent` if given).
@@ -173,6 +177,7 @@ class Engine {
   std::unique_ptr<Navigation> navigation_;
   std::unique_ptr<AudioSystem> audio_;
   SceneManager scenes_;
+  std::shared_ptr<InputSource> input_;
 
   std::uint64_t serialCounter_ = 0;
   std::vector<std::unique_ptr<SceneObject>> objects_;

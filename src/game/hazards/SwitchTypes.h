@@ -1,0 +1,10 @@
+#pragma once
+// Registration of the spawn and escape switch.
+
+namespace engine {
+class TypeRegistry;
+}
+
+
+void RegisterSwitchTypes(engine::TypeRegistry& registry);
+
