@@ -131,6 +131,8 @@ std::string SceneObject::Path() const {
 Component* SceneObject::AddComponentInstance(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
+  // Known from the start, so checks of a staged scene name the component's type.
+  if (!raw->type_) raw->type_ = engine_->registry().TypeOf(*raw);
   components_.push_back(std::move(c));
   if (attached_ && !isTemplate_) {
     engine_->RegisterComponent(*raw);
