@@ -24,9 +24,11 @@ struct BareBase {
   virtual ~BareBase() = default;
   virtual void Update() = 0;
 };
+// Not inlinable: the engine's loop cannot inline a component's Update either, so both sides
+// pay one real call per object and the ratio measures the engine's own overhead.
 struct BareTicker final : BareBase {
   int ticks = 0;
-  void Update() override { ++ticks; }
+  [[gnu::noinline]] void Update() override { ++ticks; }
 };
 
 engine::EngineConfig BenchConfig() {

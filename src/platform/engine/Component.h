@@ -2,9 +2,11 @@
 // Component: behaviour attached to a SceneObject. The engine calls the lifecycle hooks below
 // in the fixed order of the frame (see Engine.h); components never call them on each other.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/engine/ComponentPool.h"
 #include "platform/engine/FrameTask.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
@@ -20,6 +22,11 @@ class Component : public Object {
  public:
   Component() = default;
   ~Component() override = default;
+
+  // Components come from the component pool (see ComponentPool.h); the virtual destructor
+  // makes the sized delete receive the most derived size.
+  static void* operator new(std::size_t size) { return component_pool::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { component_pool::Free(block, size); }
 
   // --- Lifecycle (called by the engine only) ---
   /// Once, when the component is created: scene build, AddComponent, Instantiate.
@@ -83,6 +90,8 @@ class Component : public Object {
   bool activeAndEnabled_ = false;
   bool awoken_ = false;
   bool started_ = false;
+  bool queuedForStart_ = false;
+  std::int64_t updateSlot_ = -1;  // index in the engine's update list, -1 when not in it
   std::uint64_t startEligibleFrame_ = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 #include "BuildConfig.h"
 #include "platform/engine/Assets.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace engine {
@@ -57,6 +59,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   prefs_->Load();
   device_ = std::make_unique<Device>(*log_);
   random_ = std::make_unique<Random>(config_.seed);
+  settings_ = std::make_unique<Settings>(*log_);
+  LoadSettings();
   registry_ = std::make_unique<TypeRegistry>();
   assets_ = std::make_unique<AssetStore>();
   physics_ = std::make_unique<Physics>(*this);
@@ -80,6 +84,16 @@ Engine::~Engine() {
   lateUpdaters_.clear();
   for (auto& o : objects_) o->token_->alive = false;
   objects_.clear();
+}
+
+// A settings file named on purpose must exist; the shipped one is optional (tests, tools).
+void Engine::LoadSettings() {
+  if (!config_.settingsFile.empty()) {
+    settings_->Load(config_.settingsFile);
+    return;
+  }
+  auto file = config_.assetsDir / "settings" / "build.json";
+  if (std::filesystem::exists(file)) settings_->Load(file);
 }
 
 void Engine::LoadBuildList() {
@@ -115,10 +129,7 @@ void Engine::Step(float realDeltaSeconds) {
   if (time_.deltaTime_ > 0.f) physics_->TriggerPhase();
 
   phase_ = FramePhase::Update;
-  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->activeAndEnabled_ && c->started_) c->Update();
-  }
+  PhaseUpdate();
 
   phase_ = FramePhase::DelayedCalls;
   PhaseDelayedCalls();
@@ -130,6 +141,46 @@ void Engine::Step(float realDeltaSeconds) {
   PhaseDestruction();
   CompactLists();
   phase_ = FramePhase::Idle;
+}
+
+// The update list holds exactly the components that are started, enabled and on an active
+// object, in creation order, so the hottest loop of the frame tests one pointer per entry.
+// Components stopping mid-phase leave a hole at once; ones becoming runnable are appended
+// and run from the next Update phase; order is restored before the phase begins.
+void Engine::AddUpdater(Component& c) {
+  if (c.updateSlot_ >= 0) return;
+  if (!updaters_.empty() && updaters_.back() && updaters_.back()->serial_ > c.serial_) updatersUnordered_ = true;
+  c.updateSlot_ = static_cast<std::int64_t>(updaters_.size());
+  updaters_.push_back(&c);
+}
+
+void Engine::RemoveUpdater(Component& c) {
+  if (c.updateSlot_ < 0) return;
+  updaters_[static_cast<std::size_t>(c.updateSlot_)] = nullptr;
+  c.updateSlot_ = -1;
+  updaterHoles_ = true;
+}
+
+void Engine::TidyUpdaters() {
+  if (!updaterHoles_ && !updatersUnordered_) return;
+  updaters_.erase(std::remove(updaters_.begin(), updaters_.end(), nullptr), updaters_.end());
+  if (updatersUnordered_)
+    std::sort(updaters_.begin(), updaters_.end(), [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
+  for (std::size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updateSlot_ = static_cast<std::int64_t>(i);
+  updaterHoles_ = false;
+  updatersUnordered_ = false;
+}
+
+void Engine::PhaseUpdate() {
+  TidyUpdaters();
+  // Fetching a few entries ahead hides most of the memory latency of the walk.
+  constexpr std::size_t kPrefetchAhead = 32;
+  for (std::size_t i = 0, n = updaters_.size(); i < n; ++i) {
+    // Re-read data() each time: an Update may append to (and so reallocate) the list.
+    Component* const* list = updaters_.data();
+    if (i + kPrefetchAhead < n) __builtin_prefetch(list[i + kPrefetchAhead]);
+    if (Component* c = list[i]) c->Update();
+  }
 }
 
 void Engine::PhaseSceneChange() {
@@ -168,21 +219,21 @@ void Engine::PhaseSceneChange() {
 
 void Engine::PhaseStart() {
   if (pendingStart_.empty()) return;
-  std::vector<Component*> list;
+  std::vector<PendingStart> list;
   list.swap(pendingStart_);
-  std::sort(list.begin(), list.end(), [](Component* a, Component* b) { return a->serial_ < b->serial_; });
-  std::vector<std::shared_ptr<LifeToken>> tokens;
-  tokens.reserve(list.size());
-  for (Component* c : list) tokens.push_back(c->token_);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (!tokens[i]->alive) continue;
-    Component* c = list[i];
+  std::sort(list.begin(), list.end(), [](const PendingStart& a, const PendingStart& b) { return a.serial < b.serial; });
+  for (PendingStart& entry : list) {
+    if (!entry.token->alive) continue;  // destroyed while queued
+    Component* c = entry.component;
+    c->queuedForStart_ = false;
     if (c->started_ || !c->activeAndEnabled_) continue;  // re-queued by its next OnEnable
     if (c->startEligibleFrame_ > time_.frameCount_) {
-      pendingStart_.push_back(c);
+      c->queuedForStart_ = true;
+      pendingStart_.push_back(std::move(entry));
       continue;
     }
     c->started_ = true;
+    AddUpdater(*c);
     c->Start();
   }
 }
@@ -315,12 +366,16 @@ void Engine::RefreshComponent(Component& c) {
                 !(o.destroyRequested_ && phase_ == FramePhase::Destruction);
   if (should == c.activeAndEnabled_) return;
   c.activeAndEnabled_ = should;
+  if (should && c.started_) AddUpdater(c);
+  if (!should) RemoveUpdater(c);
   if (should) {
     if (!c.started_) {
       c.startEligibleFrame_ = std::max(c.startEligibleFrame_,
                                        time_.frameCount_ + (phase_ == FramePhase::SceneChange ? 0 : 1));
-      if (std::find(pendingStart_.begin(), pendingStart_.end(), &c) == pendingStart_.end())
-        pendingStart_.push_back(&c);
+      if (!c.queuedForStart_) {
+        c.queuedForStart_ = true;
+        pendingStart_.push_back({&c, c.token_, c.serial_});
+      }
     }
     c.OnEnable();
   } else {
@@ -364,7 +419,9 @@ void Engine::Destroy(Component* component) {
 
 void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*> components) {
   // Whole subtrees, pre-order; a child already queued on its own is handled with its parent.
+  // Sets keep unloading a large scene linear in its size.
   std::vector<SceneObject*> order;
+  std::unordered_set<const SceneObject*> inOrder;
   std::vector<std::shared_ptr<LifeToken>> objTokens;
   for (SceneObject* r : roots) {
     if (!r->IsAlive()) continue;
@@ -372,7 +429,7 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
     while (!stack.empty()) {
       SceneObject* s = stack.back();
       stack.pop_back();
-      if (std::find(order.begin(), order.end(), s) != order.end()) continue;
+      if (!inOrder.insert(s).second) continue;
       s->destroyRequested_ = true;
       order.push_back(s);
       objTokens.push_back(s->token_);
@@ -380,10 +437,14 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
     }
   }
   std::vector<Component*> comps;
+  std::unordered_set<const Component*> inComps;
   for (SceneObject* s : order)
-    for (auto& c : s->components_) comps.push_back(c.get());
+    for (auto& c : s->components_) {
+      comps.push_back(c.get());
+      inComps.insert(c.get());
+    }
   for (Component* c : components)
-    if (c->IsAlive() && std::find(comps.begin(), comps.end(), c) == comps.end()) comps.push_back(c);
+    if (c->IsAlive() && inComps.insert(c).second) comps.push_back(c);
   std::vector<std::shared_ptr<LifeToken>> tokens;
   for (Component* c : comps) {
     c->destroyRequested_ = true;
@@ -393,6 +454,7 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
   for (std::size_t i = 0; i < comps.size(); ++i) {
     if (!tokens[i]->alive || !comps[i]->activeAndEnabled_) continue;
     comps[i]->activeAndEnabled_ = false;
+    RemoveUpdater(*comps[i]);
     StopAllTasks(*comps[i]);
     comps[i]->OnDisable();
   }
@@ -401,29 +463,35 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
       comps[i]->OnDestroy();
 
   // Removal: refs go absent from here on.
+  std::unordered_set<const Component*> removed;
   for (std::size_t i = 0; i < comps.size(); ++i) {
     if (!tokens[i]->alive) continue;
     Component* c = comps[i];
     StopAllTasks(*c);
     CancelInvoke(*c);
-    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-    std::replace(lateUpdaters_.begin(), lateUpdaters_.end(), c, static_cast<Component*>(nullptr));
-    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
+    removed.insert(c);
     physics_->Forget(c);
     c->token_->alive = false;
     listsDirty_ = true;
     // A lone component (its object survives) leaves its object's list now.
     SceneObject& o = *c->object_;
-    if (std::find(order.begin(), order.end(), &o) == order.end()) {
+    if (!inOrder.count(&o)) {
       auto& v = o.components_;
       v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
               v.end());
     }
   }
+  if (!removed.empty()) {
+    // Nulled here, dropped by CompactLists; the start queue forgets them by their tokens.
+    for (auto& c : components_)
+      if (c && removed.count(c)) c = nullptr;
+    for (auto& c : lateUpdaters_)
+      if (c && removed.count(c)) c = nullptr;
+  }
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (!objTokens[i]->alive) continue;
     SceneObject* s = order[i];
-    if (s->parent_ && std::find(order.begin(), order.end(), s->parent_) == order.end()) {
+    if (s->parent_ && !inOrder.count(s->parent_)) {
       auto& sib = s->parent_->children_;
       sib.erase(std::remove(sib.begin(), sib.end(), s), sib.end());
     }

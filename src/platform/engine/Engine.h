@@ -36,6 +36,7 @@ class Navigation;
 class Physics;
 class Prefs;
 class Random;
+class Settings;
 class TypeRegistry;
 
 using TypeModule = std::function<void(TypeRegistry&)>;
@@ -46,6 +47,7 @@ struct EngineConfig {
   std::uint64_t seed = 0;
   bool consoleLog = false;
   bool loadBuildList = true;  // read assets/scenes/build.json when present
+  std::filesystem::path settingsFile;  // build settings; empty: assets/settings/build.json when present
   std::vector<TypeModule> modules;  // type registrations beyond the engine's own
 };
 
@@ -74,6 +76,8 @@ class Engine {
   [[nodiscard]] Prefs& prefs() { return *prefs_; }
   [[nodiscard]] Device& device() { return *device_; }
   [[nodiscard]] Random& random() { return *random_; }
+  [[nodiscard]] Settings& settings() { return *settings_; }
+  [[nodiscard]] const Settings& settings() const { return *settings_; }
   [[nodiscard]] TypeRegistry& registry() { return *registry_; }
   [[nodiscard]] const TypeRegistry& registry() const { return *registry_; }
   [[nodiscard]] AssetStore& assets() { return *assets_; }
@@ -151,6 +155,10 @@ class Engine {
 
   void PhaseSceneChange();
   void PhaseStart();
+  void PhaseUpdate();
+  void AddUpdater(Component& c);
+  void RemoveUpdater(Component& c);
+  void TidyUpdaters();
   void PhaseDelayedCalls();
   void PhaseTasks();
   void PhaseLateUpdate();
@@ -160,6 +168,7 @@ class Engine {
   void KillTask(std::size_t index);
   void CompactLists();
   void LoadBuildList();
+  void LoadSettings();
   [[nodiscard]] std::uint64_t NextSerial() { return ++serialCounter_; }
   void CloneTree(const SceneObject& original, StagedScene& staged, SceneObject* parent,
                  std::vector<std::pair<Object*, Object*>>& map);
@@ -171,6 +180,7 @@ class Engine {
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<Device> device_;
   std::unique_ptr<Random> random_;
+  std::unique_ptr<Settings> settings_;
   std::unique_ptr<TypeRegistry> registry_;
   std::unique_ptr<AssetStore> assets_;
   std::unique_ptr<Physics> physics_;
@@ -183,7 +193,15 @@ class Engine {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where removed until compaction
   std::vector<Component*> lateUpdaters_;
-  std::vector<Component*> pendingStart_;
+  std::vector<Component*> updaters_;  // see AddUpdater
+  bool updaterHoles_ = false;
+  bool updatersUnordered_ = false;
+  struct PendingStart {
+    Component* component;
+    std::shared_ptr<LifeToken> token;
+    std::uint64_t serial;
+  };
+  std::vector<PendingStart> pendingStart_;
   std::vector<SceneObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;
   std::vector<TaskEntry> tasks_;

@@ -266,3 +266,45 @@ TEST_F(Lifecycle, SendMessageCallsNamedOperationOnEveryComponentThatHasOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Disables `target` from inside its own Update, and re-enables it on request.
+struct Switcher : engine::Component {
+  engine::Component* target = nullptr;
+  bool disable = false;
+  bool enable = false;
+  void Update() override {
+    if (gJournal) gJournal->push_back("s.Update");
+    if (target && disable) target->SetEnabled(false);
+    if (target && enable) target->SetEnabled(true);
+    disable = enable = false;
+  }
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, UpdateOrderIsCreationOrderThroughDisableAndReEnable) {
+  auto& o = t.engine.CreateObject("A");
+  auto* a = Add(o, "a");
+  auto* s = static_cast<Switcher*>(o.AddComponentInstance(std::make_unique<Switcher>()));
+  auto* b = Add(o, "b");
+  s->target = b;
+  t.engine.Step(kFrame);
+  Take();
+
+  // Disabled by an earlier component in the same Update phase: no Update this frame.
+  s->disable = true;
+  t.engine.Step(kFrame);
+  EXPECT_EQ(Take(), (V{"a.Update", "s.Update", "b.OnDisable"}));
+
+  // Re-enabled mid-phase: its Update resumes from the next frame, still after the others.
+  s->enable = true;
+  t.engine.Step(kFrame);
+  EXPECT_EQ(Take(), (V{"a.Update", "s.Update", "b.OnEnable"}));
+  a->SetEnabled(false);
+  a->SetEnabled(true);  // back at the end of the list, yet it runs first: creation order
+  Take();
+  t.engine.Step(kFrame);
+  EXPECT_EQ(Take(), (V{"a.Update", "s.Update", "b.Update"}));
+}

@@ -1,0 +1,207 @@
+// Build settings: a JSON document (nlohmann-json) kept whole and read by dotted keys. Every
+// problem names the file and the key, so a typo in a settings file is found at once.
+#include "platform/engine/Settings.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+struct Settings::Doc {
+  Json root = Json::object();
+};
+
+namespace {
+
+std::vector<std::string_view> SplitKey(std::string_view key) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t dot = key.find('.', start);
+    parts.push_back(key.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  return parts;
+}
+
+std::string Found(const Json& v) {
+  switch (v.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    default: return "an unusable value";
+  }
+}
+
+// The value at a dotted key; null when some part is missing. `blocked` names the part that is
+// not an object when the path runs into a plain value.
+const Json* Lookup(const Json& root, std::string_view key, std::string& blocked) {
+  const Json* at = &root;
+  std::string walked;
+  for (std::string_view part : SplitKey(key)) {
+    if (!at->is_object()) {
+      blocked = walked;
+      return nullptr;
+    }
+    auto it = at->find(std::string(part));
+    if (it == at->end()) return nullptr;
+    at = &*it;
+    walked += walked.empty() ? std::string(part) : "." + std::string(part);
+  }
+  return at;
+}
+
+}  // namespace
+
+Settings::Settings(Log& log) : log_(log), doc_(std::make_unique<Doc>()) {}
+Settings::~Settings() = default;
+
+bool Settings::Load(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
+  if (!in) {
+    Clear();
+    log_.Error(fmt::format("settings: {}: cannot be read", file.string()));
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return LoadText(text.str(), file.string());
+}
+
+bool Settings::LoadText(const std::string& text, const std::string& fileName) {
+  Clear();
+  Json doc;
+  try {
+    doc = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    std::string msg = e.what();
+    // nlohmann's message opens with its exception id; the rest says where and what.
+    if (auto close = msg.find("] "); msg.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+      msg = msg.substr(close + 2);
+    log_.Error(fmt::format("settings: {}: not valid JSON: {}", fileName, msg));
+    return false;
+  }
+  if (!doc.is_object()) {
+    log_.Error(fmt::format("settings: {}: expected an object at the top, found {}", fileName, Found(doc)));
+    return false;
+  }
+  doc_->root = std::move(doc);
+  file_ = fileName;
+  return true;
+}
+
+void Settings::Clear() {
+  doc_->root = Json::object();
+  file_.clear();
+}
+
+void Settings::WrongType(std::string_view key, std::string_view expected, std::string_view found) const {
+  log_.Error(fmt::format("settings: {}: {}: expected {}, found {}", file_.empty() ? "(no file)" : file_, key, expected,
+                         found));
+}
+
+bool Settings::Has(std::string_view key) const {
+  std::string blocked;
+  return Lookup(doc_->root, key, blocked) != nullptr;
+}
+
+std::string Settings::GetString(std::string_view key, const std::string& def) const {
+  std::string blocked;
+  const Json* v = Lookup(doc_->root, key, blocked);
+  if (!blocked.empty()) {
+    WrongType(blocked, "an object", "a plain value");
+    return def;
+  }
+  if (!v) return def;
+  if (!v->is_string()) {
+    WrongType(key, "a string", Found(*v));
+    return def;
+  }
+  return v->get<std::string>();
+}
+
+int Settings::GetInt(std::string_view key, int def) const {
+  std::string blocked;
+  const Json* v = Lookup(doc_->root, key, blocked);
+  if (!blocked.empty()) {
+    WrongType(blocked, "an object", "a plain value");
+    return def;
+  }
+  if (!v) return def;
+  if (!v->is_number()) {
+    WrongType(key, "an integer", Found(*v));
+    return def;
+  }
+  const double d = v->get<double>();
+  const bool fits = std::trunc(d) == d && d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max();
+  if (!fits) {
+    WrongType(key, "an integer within 32 bits", v->dump());
+    return def;
+  }
+  return static_cast<int>(d);
+}
+
+float Settings::GetFloat(std::string_view key, float def) const {
+  std::string blocked;
+  const Json* v = Lookup(doc_->root, key, blocked);
+  if (!blocked.empty()) {
+    WrongType(blocked, "an object", "a plain value");
+    return def;
+  }
+  if (!v) return def;
+  if (!v->is_number() || !std::isfinite(static_cast<float>(v->get<double>()))) {
+    WrongType(key, "a number that fits a float", v->is_number() ? v->dump() : Found(*v));
+    return def;
+  }
+  return static_cast<float>(v->get<double>());
+}
+
+bool Settings::GetBool(std::string_view key, bool def) const {
+  std::string blocked;
+  const Json* v = Lookup(doc_->root, key, blocked);
+  if (!blocked.empty()) {
+    WrongType(blocked, "an object", "a plain value");
+    return def;
+  }
+  if (!v) return def;
+  if (!v->is_boolean()) {
+    WrongType(key, "a boolean", Found(*v));
+    return def;
+  }
+  return v->get<bool>();
+}
+
+namespace {
+// The slot for a dotted key, replacing plain values on the way by objects.
+Json& Slot(Json& root, std::string_view key) {
+  Json* at = &root;
+  for (std::string_view part : SplitKey(key)) {
+    if (!at->is_object()) *at = Json::object();
+    at = &(*at)[std::string(part)];
+  }
+  return *at;
+}
+}  // namespace
+
+void Settings::SetString(std::string_view key, std::string value) { Slot(doc_->root, key) = std::move(value); }
+void Settings::SetInt(std::string_view key, int value) { Slot(doc_->root, key) = value; }
+void Settings::SetFloat(std::string_view key, float value) { Slot(doc_->root, key) = value; }
+void Settings::SetBool(std::string_view key, bool value) { Slot(doc_->root, key) = value; }
+
+}  // namespace engine
