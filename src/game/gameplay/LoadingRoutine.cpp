@@ -42,7 +42,10 @@ engine::FrameTask LoadingRoutine(engine::Engine& engine, engine::Ref<engine::Sce
     }
     // Round to nearest with halves to even (the default rounding mode): 12.5 -> 12, 13.5 -> 14.
     const auto percent = static_cast<std::int32_t>(std::nearbyint(f * 100.f));
-    fill = HoldWithinUnit(f + engine.time().deltaTime() / timeToLoad);
+    // A fill time that is not positive (set from code; scenes keep it within range) would
+    // never fill the bar or divide by zero: it fills in the first frame in which time runs.
+    const float d = engine.time().deltaTime();
+    fill = HoldWithinUnit(f + (timeToLoad > 0.f ? d / timeToLoad : (d > 0.f ? 1.f : 0.f)));
     if (bar) bar->SetFillAmount(fill);
     if (label) label->text = std::to_string(percent) + " %";
     co_await engine::NextFrame{};

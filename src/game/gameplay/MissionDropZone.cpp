@@ -9,7 +9,9 @@ void MissionDropZone::OnTriggerEnter(engine::Collider& other) {
   // Without its manager the zone has nowhere to deliver; the scene check names the fault.
   if (!missionManager) return;
   engine::SceneObject& object = other.sceneObject();
-  if (!object.CompareTag("pick")) return;
+  // An object with several colliders enters once per collider; once accepted it is on its
+  // way out and must not be counted again.
+  if (!object.CompareTag("pick") || object.IsDestroyRequested()) return;
 
   if (missionManager->CheckObject(object.Name())) {
     engine().Destroy(&object);
