@@ -23,6 +23,7 @@ std::unique_ptr<engine::Engine> MakeGameEngine(const RunOptions& options, bool c
   engine::EngineConfig cfg;
   cfg.assetsDir = options.assetsDir;
   cfg.dataDir = options.dataDir;
+  cfg.settingsFile = options.settingsFile;
   cfg.seed = options.seed;
   cfg.consoleLog = consoleLog;
   cfg.modules.push_back(RegisterGameTypes);
