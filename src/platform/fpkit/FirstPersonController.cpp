@@ -1,0 +1,189 @@
+// The player controller: input, look, walking against the level's walls, turning to face a
+// point, and the interactable in view. Depends on the engine's input source, character
+// mover and ray casts.
+#include "platform/fpkit/FirstPersonController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Render.h"
+#include "platform/fpkit/PickUpInteraction.h"
+
+namespace engine {
+
+namespace {
+
+// Turns end on a clock summed from float deltas; this keeps "0.3 s at 60 fps" at 18 frames.
+constexpr double kTimeEpsilon = 1e-6;
+
+/// Degrees folded into (-180, 180].
+float WrapDegrees(float d) {
+  d = std::fmod(d, 360.f);
+  if (d > 180.f) d -= 360.f;
+  if (d <= -180.f) d += 360.f;
+  return d;
+}
+
+Interactable* InteractableOn(SceneObject* o) {
+  // A switch's collider may sit on a child of the object that carries the interactable.
+  for (; o; o = o->Parent())
+    for (Interactable* i : o->GetComponents<Interactable>())
+      if (i->IsAlive() && i->isActiveAndEnabled()) return i;
+  return nullptr;
+}
+
+}  // namespace
+
+FirstPersonController* FirstPersonController::Of(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->Parent())
+    if (auto* c = o->GetComponent<FirstPersonController>()) return c;
+  return nullptr;
+}
+
+void FirstPersonController::Awake() {
+  if (!camera)
+    if (auto* cam = sceneObject().GetComponentInChildren<Camera>(true)) camera = &cam->sceneObject();
+  // Whatever way the scene placed the body is where the player looks at first.
+  const glm::vec3 f = sceneObject().Forward();
+  if (f.x != 0.f || f.z != 0.f) yaw_ = glm::degrees(std::atan2(f.x, f.z));
+  pitch_ = 0.f;
+  ApplyLook();
+}
+
+const InputState& FirstPersonController::FrameInput() {
+  const std::uint64_t frame = engine().time().frameCount();
+  if (inputFrame_ == frame) return input_;
+  inputFrame_ = frame;
+  input_ = {};
+  if (!isActiveAndEnabled()) return input_;
+  if (InputSource* source = engine().inputSource()) {
+    // Polled even while paused, so a source that counts frames stays in step.
+    InputState polled = source->Poll();
+    if (engine().time().timeScale() > 0.f) input_ = polled;
+  }
+  return input_;
+}
+
+void FirstPersonController::SetLook(float yawDegrees, float pitchDegrees) {
+  turning_ = false;
+  yaw_ = WrapDegrees(yawDegrees);
+  pitch_ = std::clamp(pitchDegrees, std::min(minPitch, maxPitch), std::max(minPitch, maxPitch));
+  ApplyLook();
+}
+
+void FirstPersonController::TurnToFace(const glm::vec3& worldPosition, float seconds) {
+  const glm::vec3 body = sceneObject().Position();
+  const glm::vec2 flat(worldPosition.x - body.x, worldPosition.z - body.z);
+  // Straight above or below the body: no way to face it better than now.
+  const float targetYaw = glm::length(flat) > 1e-4f ? glm::degrees(std::atan2(flat.x, flat.y)) : yaw_;
+  const glm::vec3 d = worldPosition - ViewOrigin();
+  const float flatLen = glm::length(glm::vec2(d.x, d.z));
+  float targetPitch = (flatLen > 1e-4f || std::fabs(d.y) > 1e-4f) ? glm::degrees(std::atan2(d.y, flatLen)) : pitch_;
+  targetPitch = std::clamp(targetPitch, std::min(minPitch, maxPitch), std::max(minPitch, maxPitch));
+  if (!(seconds > 0.f)) {
+    SetLook(targetYaw, targetPitch);
+    return;
+  }
+  turning_ = true;
+  turnStart_ = engine().time().time();
+  turnSeconds_ = seconds;
+  turnFromYaw_ = yaw_;
+  turnYawDelta_ = WrapDegrees(targetYaw - yaw_);  // the short way round
+  turnFromPitch_ = pitch_;
+  turnToPitch_ = targetPitch;
+}
+
+SceneObject& FirstPersonController::ViewObject() const {
+  SceneObject* cam = camera.Get();
+  return cam ? *cam : sceneObject();
+}
+
+glm::vec3 FirstPersonController::ViewOrigin() const { return ViewObject().Position(); }
+
+glm::vec3 FirstPersonController::ViewDirection() const { return ViewObject().Forward(); }
+
+std::optional<RaycastHit> FirstPersonController::ViewRay(float maxDistance) const {
+  // Triggers are sensors, not things to look at; the player's own colliders (body, hands,
+  // what it carries) never block its view.
+  return engine().physics().Raycast(ViewOrigin(), ViewDirection(), maxDistance, false, &sceneObject());
+}
+
+void FirstPersonController::Update() {
+  const InputState input = FrameInput();
+  if (!turning_ && (input.look.x != 0.f || input.look.y != 0.f)) {
+    yaw_ = WrapDegrees(yaw_ + input.look.x * lookSensitivity);
+    pitch_ = std::clamp(pitch_ + input.look.y * lookSensitivity, std::min(minPitch, maxPitch),
+                        std::max(minPitch, maxPitch));
+    ApplyLook();
+  }
+  Move(input);
+  RefreshView();
+  if (input.interact)
+    if (Interactable* target = interactableInView.Get()) target->Interact();
+  ShowPrompt();
+}
+
+void FirstPersonController::EngineLateUpdate() {
+  if (!turning_) return;
+  const double elapsed = engine().time().time() - turnStart_;
+  const bool done = elapsed + kTimeEpsilon >= turnSeconds_;
+  const float t = done ? 1.f : static_cast<float>(std::clamp(elapsed / turnSeconds_, 0.0, 1.0));
+  const float s = t * t * (3.f - 2.f * t);  // eases in and out
+  yaw_ = WrapDegrees(turnFromYaw_ + turnYawDelta_ * s);
+  pitch_ = turnFromPitch_ + (turnToPitch_ - turnFromPitch_) * s;
+  ApplyLook();
+  if (done) turning_ = false;
+}
+
+void FirstPersonController::ApplyLook() {
+  sceneObject().SetRotation(glm::angleAxis(glm::radians(yaw_), glm::vec3(0.f, 1.f, 0.f)));
+  // Positive pitch looks up: a turn about +X by -pitch lifts +Z towards +Y.
+  if (SceneObject* cam = camera.Get(); cam && cam != &sceneObject())
+    cam->SetLocalRotation(glm::angleAxis(glm::radians(-pitch_), glm::vec3(1.f, 0.f, 0.f)));
+}
+
+void FirstPersonController::Move(const InputState& input) {
+  glm::vec2 m = input.move;
+  if (!std::isfinite(m.x) || !std::isfinite(m.y)) return;
+  if (glm::length(m) > 1.f) m = glm::normalize(m);  // diagonals are no faster
+  if (m.x == 0.f && m.y == 0.f) return;
+  auto* mover = GetComponent<CharacterMover>();
+  if (!mover) {
+    if (!reportedNoMover_)
+      engine().log().Error("FirstPersonController on '" + sceneObject().Path() +
+                           "': no CharacterMover on the same object; the player cannot move");
+    reportedNoMover_ = true;
+    return;
+  }
+  const float yaw = glm::radians(yaw_);
+  const glm::vec3 forward(std::sin(yaw), 0.f, std::cos(yaw));
+  const glm::vec3 right(std::cos(yaw), 0.f, -std::sin(yaw));
+  const float speed = input.run ? runSpeed : walkSpeed;
+  mover->Move((right * m.x + forward * m.y) * speed * engine().time().deltaTime());
+}
+
+void FirstPersonController::RefreshView() {
+  interactableInView = nullptr;
+  prompt.clear();
+  const auto hit = ViewRay(interactDistance);
+  if (!hit) return;
+  if (Interactable* i = InteractableOn(&hit->collider->sceneObject())) {
+    interactableInView = i;
+    prompt = i->promptText;
+  }
+}
+
+void FirstPersonController::ShowPrompt() {
+  Text* label = promptLabel.Get();
+  if (!label) return;
+  std::string shown = prompt;
+  if (shown.empty())
+    if (auto* pick = GetComponent<PickUpInteraction>()) shown = pick->prompt;
+  label->text = shown;
+  label->sceneObject().SetActive(!shown.empty());
+}
+
+}  // namespace engine
