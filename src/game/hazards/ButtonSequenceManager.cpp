@@ -1,0 +1,56 @@
+// The three-button chain: shows only the button of the current step and, on the third touch,
+// opens the big door through its animation controller's "bigdoor" parameter.
+#include "game/hazards/ButtonSequenceManager.h"
+
+#include <fmt/format.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+void Show(const engine::Ref<engine::SceneObject>& o, bool visible) {
+  if (o) o->SetActive(visible);
+}
+
+void PlayOnce(const engine::Ref<engine::AudioSource>& source, const std::shared_ptr<const engine::AudioClip>& clip) {
+  if (source && clip) source->PlayOneShot(clip);
+}
+
+}  // namespace
+
+void ButtonSequenceManager::OnEnable() {
+  Show(button1, true);
+  Show(button2, false);
+  Show(button3, false);
+  currentStep = 0;
+}
+
+void ButtonSequenceManager::NextStep() {
+  ++currentStep;
+  engine().log().Info("Button pressed! Moving to next step. ++");
+  PlayOnce(triggerAudioSource, triggerSound);
+  switch (currentStep) {
+    case 1:
+      Show(button1, false);
+      Show(button2, true);
+      break;
+    case 2:
+      Show(button2, false);
+      Show(button3, true);
+      break;
+    case 3:
+      Show(button3, false);
+      if (engine::Animator* door = doorAnimator.Get()) {
+        door->SetBool("bigdoor", true);
+        PlayOnce(doorAudioSource, doorOpenSound);
+      } else {
+        // The scene check reports the missing link; in play the chain just ends here.
+        engine().log().Warning(
+            fmt::format("ButtonSequenceManager on '{}': no doorAnimator, the door cannot open", sceneObject().Path()));
+      }
+      break;
+    default:
+      break;  // the chain is done: later touches only log and sound
+  }
+}
