@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/gameplay/MissionManager.h"
+#include "game/gameplay/PlayerHealth.h"
 #include "MissionScene.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/UI.h"
@@ -119,6 +120,31 @@ TEST_F(PlayControl, RetryReloadsTheLevelAtMissionZero) {
   EXPECT_FALSE(reloaded.manager->missions[0].items[0].collected);
   EXPECT_TRUE(reloaded.missions[0].dummyDoor->ActiveSelf());
   EXPECT_FALSE(reloaded.pausePanel->ActiveSelf());
+}
+
+TEST_F(PlayControl, DeathThenTheFailPanelsRetryButtonStartsTheLevelAgain) {
+  engine::SceneObject& body = m.t.engine.CreateObject("Player");
+  body.SetTag("Player");
+  auto* health = body.AddComponent<PlayerHealth>();
+  engine::Binding retry;
+  retry.target = &m.s.manager->sceneObject();
+  retry.component = "MissionManager";
+  retry.op = "Retry";
+  auto* button = m.t.engine.CreateObject("RetryButton", m.s.failPanel).AddComponent<engine::Button>();
+  button->onClick.push_back(retry);
+
+  ASSERT_TRUE(m.DeliverNew("Key"));
+  health->TakeDamage(100.f);
+  ASSERT_TRUE(m.s.failPanel->ActiveSelf());
+  m.t.engine.time().SetTimeScale(0.f);  // a full-screen ad froze time meanwhile
+  m.t.engine.Step(kFrame);
+  button->Click();
+  EXPECT_FLOAT_EQ(Scale(), 1.f);
+  ASSERT_GT(StepsUntilLoaded(), 0);
+  EXPECT_EQ(Active(), "Gameplay");
+  ASSERT_NE(reloaded.manager, nullptr);
+  EXPECT_EQ(reloaded.manager->currentMissionIndex, 0);
+  EXPECT_FALSE(reloaded.failPanel->ActiveSelf());
 }
 
 TEST_F(PlayControl, SceneButtonsCallThePlayControlByName) {
