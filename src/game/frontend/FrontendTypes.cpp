@@ -30,7 +30,8 @@ void NeedBuildIndex(const engine::Component& c, engine::ValidationReport& report
   const auto& list = BuildList(c);
   if (list.empty()) return;
   if (index < 0 || static_cast<std::size_t>(index) >= list.size())
-    report.Problem(c, fmt::format("{} needs build index {}, but the build list has {} scenes", why, index, list.size()));
+    report.Problem(c,
+                   fmt::format("{} needs build index {}, but the build list has {} scenes", why, index, list.size()));
 }
 
 void NeedScene(const engine::Component& c, engine::ValidationReport& report, const std::string& name,
@@ -70,8 +71,7 @@ void CheckConnectivity(const Quenbrook::Splash& s, engine::ValidationReport& rep
 }
 
 void CheckChain(const StartupChain& chain, engine::ValidationReport& report) {
-  if (!chain.sceneObject().GetComponent<Splash>())
-    report.Problem(chain, "needs a Splash component on the same object");
+  if (!chain.sceneObject().GetComponent<Splash>()) report.Problem(chain, "needs a Splash component on the same object");
   NeedScene(chain, report, chain.consentScene, "consentScene");
   NeedScene(chain, report, chain.connectivityScene, "connectivityScene");
 }
@@ -94,9 +94,7 @@ void RegisterFrontendTypes(engine::TypeRegistry& registry) {
       .Field("scene", &Splash::scene)
       .Field("timeToLoad", &Splash::timeToLoad)
       .Range(1, 10)
-      .Validate([](const Splash& s, engine::ValidationReport& report) {
-        NeedBuildIndex(s, report, s.scene, "scene");
-      });
+      .Validate([](const Splash& s, engine::ValidationReport& report) { NeedBuildIndex(s, report, s.scene, "scene"); });
 
   registry.Component<StartupChain>("StartupChain")
       .Field("consentScene", &StartupChain::consentScene)
@@ -153,6 +151,5 @@ void RegisterFrontendTypes(engine::TypeRegistry& registry) {
 
   registry.Component<RandomTimeDisplay>("RandomTimeDisplay").Field("timeText", &RandomTimeDisplay::timeText);
 
-  registry.Component<OpenWifiSettings>("OpenWifiSettings")
-      .Op("OpenWiFiSettings", &OpenWifiSettings::OpenWiFiSettings);
+  registry.Component<OpenWifiSettings>("OpenWifiSettings").Op("OpenWiFiSettings", &OpenWifiSettings::OpenWiFiSettings);
 }

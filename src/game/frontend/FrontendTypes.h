@@ -5,6 +5,4 @@ namespace engine {
 class TypeRegistry;
 }
 
-
 void RegisterFrontendTypes(engine::TypeRegistry& registry);
-

@@ -14,7 +14,8 @@ void OpenWifiSettings::OpenWiFiSettings() {
   try {
     std::shared_ptr<services::AndroidBridge> bridge = services::CurrentAndroidBridge();
     services::ScopedJavaObject activity(*bridge, bridge->CurrentActivity());
-    services::ScopedJavaObject intent(*bridge, bridge->NewObject("android.content.Intent", "android.settings.WIFI_SETTINGS"));
+    services::ScopedJavaObject intent(*bridge,
+                                      bridge->NewObject("android.content.Intent", "android.settings.WIFI_SETTINGS"));
     bridge->CallVoid(activity.get(), "startActivity", intent.get());
   } catch (const std::exception& e) {
     engine().log().Error(std::string("Failed to open WiFi settings: ") + e.what());

@@ -18,6 +18,8 @@ class RandomTimeDisplay final : public engine::Component {
   void OnDisable() override;
 
   [[nodiscard]] float RemainingTime() const { return remainingTime; }
+  /// @brief Replaces the time left (tests and debug tools; the game only draws it).
+  void SetRemainingTime(float seconds) { remainingTime = seconds; }
 
  private:
   [[nodiscard]] engine::FrameTask CountDown();

@@ -14,7 +14,8 @@
 void StartupChain::Awake() {
   auto* splash = GetComponent<Splash>();
   if (!splash) {
-    engine().log().Error(fmt::format("StartupChain on '{}': no Splash component on the same object", sceneObject().Path()));
+    engine().log().Error(
+        fmt::format("StartupChain on '{}': no Splash component on the same object", sceneObject().Path()));
     return;
   }
   const engine::Settings& settings = engine().settings();
@@ -31,7 +32,8 @@ void StartupChain::Awake() {
   }
   const int index = engine().scenes().BuildIndexOf(*next);
   if (index < 0) {
-    engine().log().Error(fmt::format("StartupChain on '{}': scene '{}' is not in the build list", sceneObject().Path(), *next));
+    engine().log().Error(
+        fmt::format("StartupChain on '{}': scene '{}' is not in the build list", sceneObject().Path(), *next));
     return;
   }
   splash->scene = index;

@@ -35,15 +35,22 @@ std::vector<std::string_view> SplitKey(std::string_view key) {
 
 std::string Found(const Json& v) {
   switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a boolean";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "an unusable value";
+    case Json::value_t::number_float:
+      return "a number";
+    case Json::value_t::string:
+      return "a string";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "an unusable value";
   }
 }
 
@@ -74,13 +81,18 @@ bool Settings::Load(const std::filesystem::path& file) {
   std::error_code ec;
   std::ifstream in;
   if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
-  if (!in) {
+  if (!in.is_open() || !in) {
     Clear();
     log_.Error(fmt::format("settings: {}: cannot be read", file.string()));
     return false;
   }
   std::ostringstream text;
   text << in.rdbuf();
+  if (in.bad()) {
+    Clear();
+    log_.Error(fmt::format("settings: {}: cannot be read", file.string()));
+    return false;
+  }
   return LoadText(text.str(), file.string());
 }
 
