@@ -99,7 +99,8 @@ std::shared_ptr<AndroidBridge> SetAndroidBridge(std::shared_ptr<AndroidBridge> b
 /// @brief Installs a bridge for the lifetime of a scope (tests), then puts the previous one back.
 class ScopedAndroidBridge {
  public:
-  explicit ScopedAndroidBridge(std::shared_ptr<AndroidBridge> bridge) : previous_(SetAndroidBridge(std::move(bridge))) {}
+  explicit ScopedAndroidBridge(std::shared_ptr<AndroidBridge> bridge)
+      : previous_(SetAndroidBridge(std::move(bridge))) {}
   ~ScopedAndroidBridge() { SetAndroidBridge(std::move(previous_)); }
   ScopedAndroidBridge(const ScopedAndroidBridge&) = delete;
   ScopedAndroidBridge& operator=(const ScopedAndroidBridge&) = delete;
