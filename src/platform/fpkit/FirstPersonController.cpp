@@ -49,7 +49,11 @@ void FirstPersonController::Awake() {
   // Whatever way the scene placed the body is where the player looks at first.
   const glm::vec3 f = sceneObject().Forward();
   if (f.x != 0.f || f.z != 0.f) yaw_ = glm::degrees(std::atan2(f.x, f.z));
-  pitch_ = 0.f;
+  if (SceneObject* cam = camera.Get(); cam && cam != &sceneObject()) {
+    const glm::vec3 look = cam->LocalRotation() * glm::vec3(0.f, 0.f, 1.f);
+    pitch_ = glm::degrees(std::asin(std::clamp(look.y, -1.f, 1.f)));
+  }
+  pitch_ = std::clamp(pitch_, std::min(minPitch, maxPitch), std::max(minPitch, maxPitch));
   ApplyLook();
 }
 
@@ -115,8 +119,8 @@ void FirstPersonController::Update() {
   const InputState input = FrameInput();
   if (!turning_ && (input.look.x != 0.f || input.look.y != 0.f)) {
     yaw_ = WrapDegrees(yaw_ + input.look.x * lookSensitivity);
-    pitch_ = std::clamp(pitch_ + input.look.y * lookSensitivity, std::min(minPitch, maxPitch),
-                        std::max(minPitch, maxPitch));
+    pitch_ =
+        std::clamp(pitch_ + input.look.y * lookSensitivity, std::min(minPitch, maxPitch), std::max(minPitch, maxPitch));
     ApplyLook();
   }
   Move(input);

@@ -81,8 +81,7 @@ void RegisterKitTypes(engine::TypeRegistry& r) {
       .Range(0.01, 5)
       .Op("Reach", &PlayerHands::Reach)
       .Validate([](const PlayerHands& h, ValidationReport& rep) {
-        if (!FirstPersonController::Of(h.sceneObject()))
-          rep.Problem(h, "needs a FirstPersonController above it");
+        if (!FirstPersonController::Of(h.sceneObject())) rep.Problem(h, "needs a FirstPersonController above it");
         if (!HasHandCollider(h.sceneObject()))
           rep.Problem(h, "has no collider on an object tagged \"Hands\" here or below: no button can feel a touch");
       });

@@ -103,8 +103,8 @@ void PickUpInteraction::Settle(SceneObject& object) const {
   if (bottom == std::numeric_limits<float>::infinity()) bottom = p.y;
   constexpr float kLift = 0.01f;  // start just above the bottom, so a floor touching it counts
   const glm::vec3 origin(p.x, bottom + kLift, p.z);
-  const auto hit = engine().physics().Raycast(origin, glm::vec3(0.f, -1.f, 0.f), dropSearchDistance + kLift, false,
-                                              &object);
+  const auto hit =
+      engine().physics().Raycast(origin, glm::vec3(0.f, -1.f, 0.f), dropSearchDistance + kLift, false, &object);
   if (!hit) return;
   object.SetPosition(p + glm::vec3(0.f, hit->point.y - bottom, 0.f));
 }

@@ -61,16 +61,16 @@ json Level() {
       {"lightOffMaterial", "lampOff"},
       {"objectToSpawn", {{"prefab", "Key"}}},
       {"spawnPoint", Ref("SpawnPoint")},
-      {"onActivate", json::array({{{"target", Ref(kSwitchPath)},
-                                   {"component", "DemoSwitchActivationScript"},
-                                   {"op", "buttonAction"}}})}};
+      {"onActivate",
+       json::array(
+           {{{"target", Ref(kSwitchPath)}, {"component", "DemoSwitchActivationScript"}, {"op", "buttonAction"}}})}};
   json testSwitch = {
       {"name", "testSwitch"},
-      {"components",
-       json::array({{{"type", "ClipAnimation"}, {"clips", json::array({{{"name", "SwitchTop|PushButton"}, {"length", 0.5}}})}},
-                    {{"type", "Animator"},
-                     {"states", json::array({{{"name", "idle"}}, {{"name", "press"}}})},
-                     {"defaultState", "idle"}}})}};
+      {"components", json::array({{{"type", "ClipAnimation"},
+                                   {"clips", json::array({{{"name", "SwitchTop|PushButton"}, {"length", 0.5}}})}},
+                                  {{"type", "Animator"},
+                                   {"states", json::array({{{"name", "idle"}}, {{"name", "press"}}})},
+                                   {"defaultState", "idle"}}})}};
   json panel = {
       {"name", "SwitchPanel"},
       {"position", {0, 1.6, 2}},
@@ -91,30 +91,27 @@ json Level() {
   json player = {
       {"name", "Player"},
       {"tag", "Player"},
-      {"components",
-       json::array({{{"type", "CharacterMover"}},
-                    {{"type", "FirstPersonController"}},
-                    {{"type", "PickUpInteraction"},
-                     {"onPick", json::array({{{"target", Ref("Helpers")},
-                                              {"component", "ShowCurrentDropZone"},
-                                              {"op", "ShowDropZone"}}})}}})},
-      {"children", json::array({{{"name", "Eyes"}, {"position", {0, 1.6, 0}},
-                                 {"components", json::array({{{"type", "Camera"}}})}}})}};
-  json mission = {{"items", json::array()},
-                  {"missionUIImageSlots", json::array()},
-                  {"tickObjects", json::array()},
-                  {"buttonPoints", json::array({Ref("ButtonPoints/A"), Ref("ButtonPoints/B")})},
-                  {"dropZone", Ref("DropZone")},
-                  {"spawnPoint", Ref("MissionSpawn")}};
+      {"components", json::array({{{"type", "CharacterMover"}},
+                                  {{"type", "FirstPersonController"}},
+                                  {{"type", "PickUpInteraction"},
+                                   {"onPick", json::array({{{"target", Ref("Helpers")},
+                                                            {"component", "ShowCurrentDropZone"},
+                                                            {"op", "ShowDropZone"}}})}}})},
+      {"children",
+       json::array(
+           {{{"name", "Eyes"}, {"position", {0, 1.6, 0}}, {"components", json::array({{{"type", "Camera"}}})}}})}};
+  json mission = {
+      {"items", json::array()},       {"missionUIImageSlots", json::array()},
+      {"tickObjects", json::array()}, {"buttonPoints", json::array({Ref("ButtonPoints/A"), Ref("ButtonPoints/B")})},
+      {"dropZone", Ref("DropZone")},  {"spawnPoint", Ref("MissionSpawn")}};
   return {
       {"assets",
        {{"materials", {{"lampOn", {{"emissive", {1, 0.9, 0.6}}}}, {"lampOff", {{"color", {0.2, 0.2, 0.2, 1}}}}}},
         {"clips", {{"switchSound", {{"length", kSoundLength}}}, {"click", {{"length", 0.1}}}}}}},
-      {"prefabs",
-       json::array({{{"name", "Key"},
-                     {"tag", "pick"},
-                     {"components", json::array({{{"type", "BoxCollider"}, {"size", {0.2, 0.2, 0.2}}}})}},
-                    {{"name", "Rat"}, {"components", json::array({{{"type", "Rat"}}})}}})},
+      {"prefabs", json::array({{{"name", "Key"},
+                                {"tag", "pick"},
+                                {"components", json::array({{{"type", "BoxCollider"}, {"size", {0.2, 0.2, 0.2}}}})}},
+                               {{"name", "Rat"}, {"components", json::array({{{"type", "Rat"}}})}}})},
       {"objects",
        json::array({player,
                     {{"name", "Helpers"}, {"components", json::array({{{"type", "ShowCurrentDropZone"}}})}},
@@ -447,8 +444,9 @@ TEST_F(Switch, MissionSpawnPointWithoutTheSwitchsOwnIsReportedAndNothingBreaks) 
   Load(level);
   Press();
   EXPECT_FALSE(controller->IsTurning());
-  EXPECT_TRUE(t.log->Contains("DemoSwitchActivationScript on 'SwitchPanel/Switch': the mission has a spawn point "
-                              "but this switch's spawnPoint is not set; the player is not turned"));
+  EXPECT_TRUE(
+      t.log->Contains("DemoSwitchActivationScript on 'SwitchPanel/Switch': the mission has a spawn point "
+                      "but this switch's spawnPoint is not set; the player is not turned"));
   t.Steps(30);
   EXPECT_TRUE(Copies("Key").empty());
 }
@@ -473,8 +471,7 @@ TEST_P(SwitchLayout, MissingPieceIsLoggedAndReportedAndThePressStillWorks) {
   std::vector<std::string> expectedProblems;
   for (const std::string& piece : c.missing) {
     expectedProblems.push_back("T.json: " + c.switchPath + ": DemoSwitchActivationScript: missing " + piece);
-    EXPECT_TRUE(t.log->Contains("DemoSwitchActivationScript on '" + c.switchPath + "': missing " + piece))
-        << piece;
+    EXPECT_TRUE(t.log->Contains("DemoSwitchActivationScript on '" + c.switchPath + "': missing " + piece)) << piece;
   }
   EXPECT_EQ(problems, expectedProblems);
   ASSERT_NE(sw, nullptr);
@@ -491,37 +488,58 @@ const char* kMoving = "SwitchPanel/Switch/testSwitch";
 INSTANTIATE_TEST_SUITE_P(
     Pieces, SwitchLayout,
     ::testing::Values(
-        LayoutCase{"NoBulb", [](json& l) { RemoveObject(l, "SwitchPanel/LightFixture/demoSwitchLightBulb"); },
-                   kSwitchPath, {"\"LightFixture/demoSwitchLightBulb\" below the parent 'SwitchPanel'"}},
-        LayoutCase{"NoLightSource", [](json& l) { RemoveObject(l, "SwitchPanel/LightFixture/demoSwitchLightSource"); },
-                   kSwitchPath, {"\"LightFixture/demoSwitchLightSource\" below the parent 'SwitchPanel'"}},
-        LayoutCase{"NoLightFixture", [](json& l) { RemoveObject(l, "SwitchPanel/LightFixture"); }, kSwitchPath,
+        LayoutCase{"NoBulb",
+                   [](json& l) { RemoveObject(l, "SwitchPanel/LightFixture/demoSwitchLightBulb"); },
+                   kSwitchPath,
+                   {"\"LightFixture/demoSwitchLightBulb\" below the parent 'SwitchPanel'"}},
+        LayoutCase{"NoLightSource",
+                   [](json& l) { RemoveObject(l, "SwitchPanel/LightFixture/demoSwitchLightSource"); },
+                   kSwitchPath,
+                   {"\"LightFixture/demoSwitchLightSource\" below the parent 'SwitchPanel'"}},
+        LayoutCase{"NoLightFixture",
+                   [](json& l) { RemoveObject(l, "SwitchPanel/LightFixture"); },
+                   kSwitchPath,
                    {"\"LightFixture/demoSwitchLightBulb\" below the parent 'SwitchPanel'",
                     "\"LightFixture/demoSwitchLightSource\" below the parent 'SwitchPanel'"}},
-        LayoutCase{"BulbWithoutRenderer",
-                   [](json& l) {
-                     RemoveComponent(Object(l, "SwitchPanel/LightFixture/demoSwitchLightBulb"), "MeshRenderer");
-                   },
-                   kSwitchPath, {"a MeshRenderer on 'SwitchPanel/LightFixture/demoSwitchLightBulb'"}},
-        LayoutCase{"SourceWithoutLight",
-                   [](json& l) { RemoveComponent(Object(l, "SwitchPanel/LightFixture/demoSwitchLightSource"), "Light"); },
-                   kSwitchPath, {"a Light on 'SwitchPanel/LightFixture/demoSwitchLightSource'"}},
-        LayoutCase{"NoSwitchSound", [](json& l) { RemoveComponent(Object(l, kPanel), "AudioSource"); }, kSwitchPath,
+        LayoutCase{
+            "BulbWithoutRenderer",
+            [](json& l) { RemoveComponent(Object(l, "SwitchPanel/LightFixture/demoSwitchLightBulb"), "MeshRenderer"); },
+            kSwitchPath,
+            {"a MeshRenderer on 'SwitchPanel/LightFixture/demoSwitchLightBulb'"}},
+        LayoutCase{
+            "SourceWithoutLight",
+            [](json& l) { RemoveComponent(Object(l, "SwitchPanel/LightFixture/demoSwitchLightSource"), "Light"); },
+            kSwitchPath,
+            {"a Light on 'SwitchPanel/LightFixture/demoSwitchLightSource'"}},
+        LayoutCase{"NoSwitchSound",
+                   [](json& l) { RemoveComponent(Object(l, kPanel), "AudioSource"); },
+                   kSwitchPath,
                    {"an AudioSource (the switch sound) on the parent 'SwitchPanel'"}},
-        LayoutCase{"NoTestSwitch", [](json& l) { RemoveObject(l, kMoving); }, kSwitchPath,
+        LayoutCase{"NoTestSwitch",
+                   [](json& l) { RemoveObject(l, kMoving); },
+                   kSwitchPath,
                    {"an active \"testSwitch\" below the switch"}},
-        LayoutCase{"TestSwitchHidden", [](json& l) { Object(l, kMoving)["active"] = false; }, kSwitchPath,
+        LayoutCase{"TestSwitchHidden",
+                   [](json& l) { Object(l, kMoving)["active"] = false; },
+                   kSwitchPath,
                    {"an active \"testSwitch\" below the switch"}},
-        LayoutCase{"NoClipAnimation", [](json& l) { RemoveComponent(Object(l, kMoving), "ClipAnimation"); },
-                   kSwitchPath, {"a ClipAnimation on 'SwitchPanel/Switch/testSwitch'"}},
-        LayoutCase{"NoPushClip",
-                   [](json& l) { ComponentOf(Object(l, kMoving), "ClipAnimation")["clips"][0]["name"] = "SwitchTop|Push"; },
-                   kSwitchPath, {"the clip \"SwitchTop|PushButton\" on 'SwitchPanel/Switch/testSwitch'"}},
-        LayoutCase{"NoAnimator", [](json& l) { RemoveComponent(Object(l, kMoving), "Animator"); }, kSwitchPath,
+        LayoutCase{"NoClipAnimation",
+                   [](json& l) { RemoveComponent(Object(l, kMoving), "ClipAnimation"); },
+                   kSwitchPath,
+                   {"a ClipAnimation on 'SwitchPanel/Switch/testSwitch'"}},
+        LayoutCase{
+            "NoPushClip",
+            [](json& l) { ComponentOf(Object(l, kMoving), "ClipAnimation")["clips"][0]["name"] = "SwitchTop|Push"; },
+            kSwitchPath,
+            {"the clip \"SwitchTop|PushButton\" on 'SwitchPanel/Switch/testSwitch'"}},
+        LayoutCase{"NoAnimator",
+                   [](json& l) { RemoveComponent(Object(l, kMoving), "Animator"); },
+                   kSwitchPath,
                    {"an Animator on 'SwitchPanel/Switch/testSwitch'"}},
         LayoutCase{"NoPressState",
                    [](json& l) { ComponentOf(Object(l, kMoving), "Animator")["states"][1]["name"] = "pressed"; },
-                   kSwitchPath, {"the Animator state \"press\" on 'SwitchPanel/Switch/testSwitch'"}},
+                   kSwitchPath,
+                   {"the Animator state \"press\" on 'SwitchPanel/Switch/testSwitch'"}},
         LayoutCase{"NoParent",
                    [](json& l) {
                      json sw = Object(l, kSwitchPath);
@@ -530,7 +548,8 @@ INSTANTIATE_TEST_SUITE_P(
                      ComponentOf(sw, "DemoSwitchActivationScript")["onActivate"][0]["target"] = Ref("Switch");
                      l["objects"].push_back(sw);
                    },
-                   "Switch", {"a parent holding the switch sound and \"LightFixture\""}}),
+                   "Switch",
+                   {"a parent holding the switch sound and \"LightFixture\""}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 struct MovingPartCase {

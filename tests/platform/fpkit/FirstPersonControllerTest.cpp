@@ -49,17 +49,17 @@ TEST_P(ControllerWalk, MovesAtTheConfiguredSpeedAlongTheBody) {
 
 const float kHalfDiag = std::sqrt(0.5f);
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, ControllerWalk,
-    ::testing::Values(WalkCase{"Forward", {0.f, 1.f}, false, {0.f, 0.f, 2.f}},
-                      WalkCase{"Backward", {0.f, -1.f}, false, {0.f, 0.f, -2.f}},
-                      WalkCase{"StrafeRight", {1.f, 0.f}, false, {2.f, 0.f, 0.f}},
-                      WalkCase{"RunForward", {0.f, 1.f}, true, {0.f, 0.f, 4.f}},
-                      WalkCase{"HalfStick", {0.f, 0.5f}, false, {0.f, 0.f, 1.f}},
-                      // A full diagonal is no faster than straight ahead.
-                      WalkCase{"Diagonal", {1.f, 1.f}, false, {2.f * kHalfDiag, 0.f, 2.f * kHalfDiag}},
-                      WalkCase{"Still", {0.f, 0.f}, true, {0.f, 0.f, 0.f}}),
-    [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, ControllerWalk,
+                         ::testing::Values(WalkCase{"Forward", {0.f, 1.f}, false, {0.f, 0.f, 2.f}},
+                                           WalkCase{"Backward", {0.f, -1.f}, false, {0.f, 0.f, -2.f}},
+                                           WalkCase{"StrafeRight", {1.f, 0.f}, false, {2.f, 0.f, 0.f}},
+                                           WalkCase{"RunForward", {0.f, 1.f}, true, {0.f, 0.f, 4.f}},
+                                           WalkCase{"HalfStick", {0.f, 0.5f}, false, {0.f, 0.f, 1.f}},
+                                           // A full diagonal is no faster than straight ahead.
+                                           WalkCase{
+                                               "Diagonal", {1.f, 1.f}, false, {2.f * kHalfDiag, 0.f, 2.f * kHalfDiag}},
+                                           WalkCase{"Still", {0.f, 0.f}, true, {0.f, 0.f, 0.f}}),
+                         [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Controller, WalksInTheDirectionItFaces) {
   p.controller->SetLook(90.f, 0.f);  // facing +X
@@ -139,23 +139,26 @@ TEST_P(ControllerLook, TurnsTheBodyAndPitchesTheCameraWithinTheLimits) {
   EXPECT_NEAR(std::asin(view.y), glm::radians(c.pitch), 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, ControllerLook,
-    ::testing::Values(LookCase{"YawRight", {3.f, 0.f}, 10, 1.f, 30.f, 0.f},
-                      LookCase{"YawLeft", {-3.f, 0.f}, 10, 1.f, -30.f, 0.f},
-                      LookCase{"YawWrapsPastHalfTurn", {10.f, 0.f}, 20, 1.f, -160.f, 0.f},
-                      LookCase{"PitchUp", {0.f, 2.f}, 10, 1.f, 0.f, 20.f},
-                      LookCase{"PitchHeldAtTheUpperLimit", {0.f, 10.f}, 20, 1.f, 0.f, 80.f},
-                      LookCase{"PitchHeldAtTheLowerLimit", {0.f, -10.f}, 20, 1.f, 0.f, -80.f},
-                      LookCase{"SensitivityScales", {1.f, 1.f}, 10, 2.5f, 25.f, 25.f}),
-    [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, ControllerLook,
+                         ::testing::Values(LookCase{"YawRight", {3.f, 0.f}, 10, 1.f, 30.f, 0.f},
+                                           LookCase{"YawLeft", {-3.f, 0.f}, 10, 1.f, -30.f, 0.f},
+                                           LookCase{"YawWrapsPastHalfTurn", {10.f, 0.f}, 20, 1.f, -160.f, 0.f},
+                                           LookCase{"PitchUp", {0.f, 2.f}, 10, 1.f, 0.f, 20.f},
+                                           LookCase{"PitchHeldAtTheUpperLimit", {0.f, 10.f}, 20, 1.f, 0.f, 80.f},
+                                           LookCase{"PitchHeldAtTheLowerLimit", {0.f, -10.f}, 20, 1.f, 0.f, -80.f},
+                                           LookCase{"SensitivityScales", {1.f, 1.f}, 10, 2.5f, 25.f, 25.f}),
+                         [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
 
-TEST(ControllerStart, TakesItsStartingYawFromTheScene) {
+TEST(ControllerStart, TakesItsStartingViewFromTheScene) {
   KitEngine t;
   auto& body = t.engine.CreateObject("Player");
   body.SetRotation(glm::angleAxis(glm::radians(-90.f), glm::vec3(0.f, 1.f, 0.f)));
+  auto& eyes = t.engine.CreateObject("Eyes", &body);
+  eyes.AddComponent<engine::Camera>();
+  eyes.SetLocalRotation(glm::angleAxis(glm::radians(-20.f), glm::vec3(1.f, 0.f, 0.f)));  // looking 20° up
   auto* controller = body.AddComponent<engine::FirstPersonController>();
   EXPECT_NEAR(controller->Yaw(), -90.f, 1e-3f);
+  EXPECT_NEAR(controller->Pitch(), 20.f, 1e-3f);
 }
 
 TEST_F(Controller, SetLookHoldsPitchWithinTheLimits) {
@@ -201,9 +204,9 @@ TEST_F(Controller, LookInputIsIgnoredWhileTurning) {
 
 TEST_F(Controller, TurnTakesTheShortWayRound) {
   p.controller->SetLook(170.f, 0.f);
-  p.controller->TurnToFace({-std::sin(glm::radians(10.f)) * 5.f, kit_testing::kEyeHeight,
-                            -std::cos(glm::radians(10.f)) * 5.f},
-                           0.3f);  // yaw -170
+  p.controller->TurnToFace(
+      {-std::sin(glm::radians(10.f)) * 5.f, kit_testing::kEyeHeight, -std::cos(glm::radians(10.f)) * 5.f},
+      0.3f);  // yaw -170
   t.Steps(9);
   // Through 180, never back through 0.
   EXPECT_GT(std::fabs(p.controller->Yaw()), 170.f);

@@ -112,16 +112,15 @@ TEST_P(InteractionView, PromptOnlyWithinReachAndInView) {
 
 INSTANTIATE_TEST_SUITE_P(
     Placements, InteractionView,
-    ::testing::Values(
-        ViewCase{"AheadWithinReach", {0.f, kEyeHeight, 1.5f}, false, false, false, true},
-        ViewCase{"ColliderOnAChild", {0.f, kEyeHeight, 1.5f}, false, false, true, true},
-        // The near face at 2.15 m is past the 2 m reach.
-        ViewCase{"JustBeyondReach", {0.f, kEyeHeight, 2.3f}, false, false, false, false},
-        ViewCase{"OffToTheSide", {1.f, kEyeHeight, 1.5f}, false, false, false, false},
-        ViewCase{"Behind", {0.f, kEyeHeight, -1.5f}, false, false, false, false},
-        ViewCase{"AtTheFeet", {0.f, 0.f, 1.f}, false, false, false, false},
-        ViewCase{"BehindAWall", {0.f, kEyeHeight, 1.5f}, true, false, false, false},
-        ViewCase{"Disabled", {0.f, kEyeHeight, 1.5f}, false, true, false, false}),
+    ::testing::Values(ViewCase{"AheadWithinReach", {0.f, kEyeHeight, 1.5f}, false, false, false, true},
+                      ViewCase{"ColliderOnAChild", {0.f, kEyeHeight, 1.5f}, false, false, true, true},
+                      // The near face at 2.15 m is past the 2 m reach.
+                      ViewCase{"JustBeyondReach", {0.f, kEyeHeight, 2.3f}, false, false, false, false},
+                      ViewCase{"OffToTheSide", {1.f, kEyeHeight, 1.5f}, false, false, false, false},
+                      ViewCase{"Behind", {0.f, kEyeHeight, -1.5f}, false, false, false, false},
+                      ViewCase{"AtTheFeet", {0.f, 0.f, 1.f}, false, false, false, false},
+                      ViewCase{"BehindAWall", {0.f, kEyeHeight, 1.5f}, true, false, false, false},
+                      ViewCase{"Disabled", {0.f, kEyeHeight, 1.5f}, false, true, false, false}),
     [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Interaction, PromptFollowsTheView) {

@@ -137,13 +137,14 @@ TEST_P(PickUpRefusal, LeavesTheObjectAlone) {
   EXPECT_EQ(p.pickUp->prompt, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Objects, PickUpRefusal,
-    ::testing::Values(RefusalCase{"Untagged", "Untagged", {0.f, kEyeHeight, 1.2f}},
-                      RefusalCase{"TaggedOtherwise", "Player", {0.f, kEyeHeight, 1.2f}},
-                      RefusalCase{"BeyondReach", "pick", {0.f, kEyeHeight, 2.5f}},
-                      RefusalCase{"OutOfView", "pick", {1.f, kEyeHeight, 1.2f}}),
-    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Objects, PickUpRefusal,
+                         ::testing::Values(RefusalCase{"Untagged", "Untagged", {0.f, kEyeHeight, 1.2f}},
+                                           RefusalCase{"TaggedOtherwise", "Player", {0.f, kEyeHeight, 1.2f}},
+                                           RefusalCase{"BeyondReach", "pick", {0.f, kEyeHeight, 2.5f}},
+                                           RefusalCase{"OutOfView", "pick", {1.f, kEyeHeight, 1.2f}}),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(PickUp, PickCallsTheOnPickBindingsOncePerPickUp) {
   auto& helpers = t.engine.CreateObject("Helpers");
