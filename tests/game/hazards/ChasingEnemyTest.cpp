@@ -37,7 +37,7 @@ class ChasingEnemyTest : public ::testing::Test {
   void SetUp() override {
     auto& floor = e.CreateObject("Floor");
     floor.SetPosition({0.f, -0.1f, 0.f});
-    floor.SetLocalScale({60.f, 0.2f, 60.f});
+    floor.SetLocalScale({40.f, 0.2f, 40.f});
     auto* box = floor.AddComponent<engine::BoxCollider>();
     box->isStatic = true;
     box->navArea = "walkable";

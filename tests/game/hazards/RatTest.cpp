@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "game/gameplay/MissionDropZone.h"
+#include "game/gameplay/MissionManager.h"
 #include "game/hazards/EnemyTypes.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Physics.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/UI.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -321,6 +325,53 @@ TEST_F(RatTest, ARatTakesLootFromAnotherRatsBackAndTheFirstHomeDestroysIt) {
   a.sceneObject().SetPosition(homeA.Position());
   Steps(1);  // A gets home with nothing left to destroy but itself
   EXPECT_FALSE(ratA);
+}
+
+// The whole errand against the real mission system: the player delivers the rat's target at
+// the drop zone, the rat turns to the other mission object and takes it home, and the
+// mission can no longer be completed.
+TEST_F(RatTest, ADeliveredTargetSendsTheRatForTheNextAndAStolenItemBlocksTheMission) {
+  auto& managers = e.CreateObject("Managers");
+  auto* manager = managers.AddComponent<MissionManager>();
+  Mission mission;
+  for (const char* name : {"KeyA", "KeyB"}) {
+    mission.items.push_back(MissionItem{name, nullptr});
+    mission.missionUIImageSlots.emplace_back(e.CreateObject(std::string("Slot") + name).AddComponent<engine::Image>());
+    mission.tickObjects.emplace_back(&e.CreateObject(std::string("Tick") + name));
+  }
+  auto& zone = e.CreateObject("DropZone");
+  zone.SetPosition({10.f, 0.f, 0.f});
+  auto* volume = zone.AddComponent<engine::BoxCollider>();
+  volume->isTrigger = true;
+  volume->size = glm::vec3(2.f);
+  zone.AddComponent<MissionDropZone>()->missionManager = manager;
+  mission.dropZone = &zone;
+  manager->missions.push_back(std::move(mission));
+
+  engine::SceneObject& keyA = AddPick("KeyA", {0.f, 0.f, 2.f});
+  keyA.AddComponent<engine::BoxCollider>()->size = glm::vec3(0.2f);
+  engine::SceneObject& keyB = AddPick("KeyB", {0.f, 0.f, -4.f});
+  const engine::Ref<engine::SceneObject> keyBRef(&keyB);
+  engine::SceneObject& home = AddHome({0.f, 0.f, -6.f});
+  Rat& rat = AddRat({0.f, 0.f, 0.f}, &home, 1.f);
+  const engine::Ref<engine::SceneObject> ratRef(&rat.sceneObject());
+
+  Steps(2);  // the manager sets the mission up; the rat goes for KeyA, the nearer
+  ASSERT_EQ(rat.targetObject.Get(), &keyA);
+  zone.SetActive(true);  // as picking an object up would
+  keyA.SetPosition(zone.Position());
+  Steps(1);  // delivered: accepted and destroyed
+  ASSERT_EQ(manager->collectedCount, 1);
+  Steps(1);
+  ASSERT_NE(rat.targetObject.Get(), nullptr);
+  EXPECT_EQ(rat.targetObject->Name(), "KeyB");
+
+  for (int frame = 0; frame < 200 && ratRef; ++frame) Steps(1);
+  EXPECT_FALSE(ratRef) << "the rat got home";
+  EXPECT_FALSE(keyBRef) << "and took KeyB with it";
+  EXPECT_EQ(manager->currentMissionIndex, 0);
+  EXPECT_EQ(manager->collectedCount, 1);
+  EXPECT_EQ(e.Find("KeyB"), nullptr);
 }
 
 TEST_F(RatTest, StandsStillWhilePaused) {
