@@ -39,6 +39,21 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   cli.add_flag("--offline", o.offline, "Report the network as not reachable");
   auto* memOpt = cli.add_option("--memory-mb", memoryMb, "Report this much system memory")->check(CLI::Range(1, 1 << 24));
   cli.add_option("--start-scene", o.startScene, "Scene to start in instead of build index 0");
+  cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
+  auto* shotOpt = cli.add_option("--screenshot", o.screenshots, "Write the window's image to FILE.png (repeatable)")
+                      ->type_name("FILE.png")
+                      ->check(CLI::Validator(
+                          [](std::string& f) -> std::string {
+                            const auto ext = std::filesystem::path(f).extension().string();
+                            if (ext != ".png" && ext != ".PNG") return "a screenshot is a .png file: " + f;
+                            return {};
+                          },
+                          "FILE.png"));
+  auto* atOpt = cli.add_option("--at", o.screenshotAt, "When to take each --screenshot, in seconds of the run (repeatable, in order)")
+                    ->check(CLI::Range(0.0, 1e7));
+  auto* quitAfterOpt = cli.add_flag("--quit-after", o.quitAfterScreenshots, "Quit after the last screenshot");
+  atOpt->needs(shotOpt);
+  quitAfterOpt->needs(shotOpt);
 
   try {
     cli.parse(argc, argv);
@@ -53,6 +68,19 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   } catch (const CLI::ParseError& e) {
     result.exitCode = 2;
     result.message = std::string("hollowvigil: ") + e.what() + "\nRun with --help for the options.\n";
+    return result;
+  }
+  if (o.screenshots.size() != o.screenshotAt.size()) {
+    result.exitCode = 2;
+    result.message = "hollowvigil: each --screenshot needs its --at (got " + std::to_string(o.screenshots.size()) +
+                     " screenshot(s) and " + std::to_string(o.screenshotAt.size()) + " time(s))\nRun with --help for the options.\n";
+    return result;
+  }
+  if (!o.screenshots.empty() && (o.headless || o.checkScenes || o.autopilot)) {
+    result.exitCode = 2;
+    result.message = std::string("hollowvigil: --screenshot needs the windowed run (not ") +
+                     (o.headless ? "--headless" : o.checkScenes ? "--check-scenes" : "--autopilot") +
+                     ")\nRun with --help for the options.\n";
     return result;
   }
   if (*framesOpt) o.frames = frames;

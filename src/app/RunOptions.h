@@ -22,6 +22,11 @@ struct RunOptions {
   bool offline = false;
   std::optional<int> memoryMb;
   std::string startScene;
+  // Windowed run.
+  bool fullscreen = false;
+  std::vector<std::filesystem::path> screenshots;  // each written when the run's clock reaches
+  std::vector<double> screenshotAt;                // the moment at the same place (seconds)
+  bool quitAfterScreenshots = false;
 };
 
 /// @brief Result of parsing: options, or an exit code with what to print (help, version, error).

@@ -3,6 +3,7 @@
 
 #include "app/RunOptions.h"
 #include "app/Runs.h"
+#include "app/WindowRun.h"
 
 int main(int argc, char** argv) {
   app::ParseResult parsed = app::ParseCommandLine(argc, argv);
@@ -12,6 +13,6 @@ int main(int argc, char** argv) {
   }
   const app::RunOptions& o = parsed.options;
   if (o.checkScenes) return app::CheckScenes(o);
-  if (!o.headless) std::fputs("hollowvigil: this build has no window yet; running headless\n", stderr);
+  if (!o.headless && !o.autopilot) return app::RunWindowed(o);
   return app::RunHeadless(o);
 }

@@ -74,12 +74,16 @@ void RegisterEngineTypes(TypeRegistry& r) {
       .Field("material", &MeshRenderer::material)
       .Field("size", &MeshRenderer::size)
       .Field("offset", &MeshRenderer::offset);
+  // "type" already names the component in scene files, so the kind of light goes by "lightType".
   r.Component<Light>("Light")
-      .Field("type", &Light::type)
+      .Field("lightType", &Light::type)
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)
       .Field("range", &Light::range)
-      .Field("spotAngle", &Light::spotAngle);
+      .Field("spotAngle", &Light::spotAngle)
+      .Validate([](const Light& l, ValidationReport& rep) {
+        if (l.type != "point" && l.type != "spot") rep.Problem(l, "lightType must be point or spot, not '" + l.type + "'");
+      });
   r.Component<Camera>("Camera")
       .Field("fieldOfView", &Camera::fieldOfView)
       .Field("nearClip", &Camera::nearClip)

@@ -21,7 +21,7 @@ class MeshRenderer final : public Component {
 
 class Light final : public Component {
  public:
-  std::string type = "point";  // point, spot
+  std::string type = "point";  // point, spot; "lightType" in scene files
   glm::vec3 color{1.f, 0.9f, 0.7f};
   float intensity = 1.f;
   float range = 8.f;

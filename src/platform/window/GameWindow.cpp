@@ -1,0 +1,382 @@
+// SDL2 window, GL context, event handling and the frame's drawing for the windowed run.
+#include "platform/window/GameWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Audio.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/fpkit/FirstPersonController.h"
+#include "platform/fpkit/PickUpInteraction.h"
+#include "platform/window/AudioOut.h"
+#include "platform/window/Font.h"
+#include "platform/window/GlApi.h"
+#include "platform/window/Hud.h"
+#include "platform/window/SceneRenderer.h"
+#include "platform/window/SceneView.h"
+#include "platform/window/UiFrame.h"
+#include "platform/window/UiPointer.h"
+#include "platform/window/UiRenderer.h"
+#include "platform/window/WindowCommands.h"
+#include "platform/window/WindowInput.h"
+
+namespace engine {
+
+namespace {
+
+bool HeldKeyFor(SDL_Scancode sc, HeldKey& out) {
+  switch (sc) {
+    case SDL_SCANCODE_W: case SDL_SCANCODE_UP: out = HeldKey::Forward; return true;
+    case SDL_SCANCODE_S: case SDL_SCANCODE_DOWN: out = HeldKey::Back; return true;
+    case SDL_SCANCODE_A: case SDL_SCANCODE_LEFT: out = HeldKey::Left; return true;
+    case SDL_SCANCODE_D: case SDL_SCANCODE_RIGHT: out = HeldKey::Right; return true;
+    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: out = HeldKey::Run; return true;
+    default: return false;
+  }
+}
+
+// What the player could do with the thing in view, unless the scene shows that itself
+// (a controller with its own prompt label).
+std::string PromptInView(const Engine& engine) {
+  auto* player = engine.FindObjectOfType<FirstPersonController>();
+  if (!player || !player->enabled() || player->promptLabel) return {};
+  if (!player->prompt.empty()) return player->prompt;
+  if (auto* pick = player->GetComponent<PickUpInteraction>(); pick && pick->enabled()) return pick->prompt;
+  return {};
+}
+
+}  // namespace
+
+struct GameWindow::Impl {
+  Engine& engine;
+  WindowConfig config;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  GlFlavor flavor = GlFlavor::Es30;
+  std::string glVersion;
+  bool ownsVideo = false;
+
+  Font font;
+  SceneRenderer scene;
+  UiRenderer ui;
+  AudioOut audio;
+  std::shared_ptr<WindowInput> input = std::make_shared<WindowInput>();
+  UiPointer pointer;
+  UiFrame frame;
+  bool haveFrame = false;
+  SceneView view;  // the frame just stepped, gathered once for the mode and the drawing
+
+  glm::ivec2 pixels{1280, 720};  // drawable size
+  glm::vec2 pointScale{1.f};     // window coordinates to drawable pixels
+  bool keyboardFocus = true;
+  bool minimized = false;
+  bool appFocus = true;
+  bool uiMode = true;       // a menu or pause screen has the mouse
+  bool mouseFreed = false;  // Esc with nothing to pause: the player asked for the cursor
+  bool relative = false;
+  int sleepSetting = Device::kSystemSetting;
+  int lastLoadCount = -1;
+  std::int64_t uiFinger = 0;  // the finger the UI pointer follows (one at a time)
+  bool uiFingerDown = false;
+
+  explicit Impl(Engine& e) : engine(e) {}
+
+  ~Impl() {
+    audio.Close();
+    if (engine.inputSource() == input.get()) engine.SetInputSource(nullptr);
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+  }
+
+  bool CreateContext(std::string& error) {
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    struct Attempt {
+      GlFlavor flavor;
+      int profile, major, minor;
+    };
+    const Attempt attempts[] = {{GlFlavor::Es30, SDL_GL_CONTEXT_PROFILE_ES, 3, 0},
+                                {GlFlavor::Desktop33, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}};
+    std::string reasons;
+    for (const Attempt& a : attempts) {
+      SDL_GL_ResetAttributes();
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+      SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+      SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+      window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                config.height, flags);
+      if (!window) {
+        reasons += std::string(reasons.empty() ? "" : "; ") + "window: " + SDL_GetError();
+        continue;
+      }
+      context = SDL_GL_CreateContext(window);
+      std::string missing;
+      if (context && gl::LoadFunctions(missing)) {
+        flavor = a.flavor;
+        return true;
+      }
+      reasons += std::string(reasons.empty() ? "" : "; ") +
+                 (a.flavor == GlFlavor::Es30 ? "OpenGL ES 3.0: " : "OpenGL 3.3 core: ") +
+                 (context ? "missing " + missing : std::string(SDL_GetError()));
+      if (context) SDL_GL_DeleteContext(context);
+      context = nullptr;
+      SDL_DestroyWindow(window);
+      window = nullptr;
+    }
+    error = "no usable GL context (" + reasons + ")";
+    return false;
+  }
+
+  void UpdateSizes() {
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    SDL_GetWindowSize(window, &ww, &wh);
+    pixels = {std::max(dw, 1), std::max(dh, 1)};
+    pointScale = {ww > 0 ? static_cast<float>(pixels.x) / static_cast<float>(ww) : 1.f,
+                  wh > 0 ? static_cast<float>(pixels.y) / static_cast<float>(wh) : 1.f};
+    input->touch().SetWindow(glm::vec2(pixels));
+  }
+
+  glm::vec2 Point(int x, int y) const { return glm::vec2{static_cast<float>(x), static_cast<float>(y)} * pointScale; }
+
+  void RebuildFrame() {
+    frame = BuildUiFrame(engine, glm::vec2(pixels), pointer.Look());
+    haveFrame = true;
+  }
+
+  void SetAppFocus() {
+    const bool focus = keyboardFocus && !minimized;
+    if (focus == appFocus) return;
+    appFocus = focus;
+    if (!focus) {
+      input->ReleaseAll();
+      pointer.Cancel();
+    }
+    engine.SetApplicationFocus(focus);
+  }
+
+  void Escape() {
+    if (uiMode) return;
+    if (!CallPauseBinding(engine)) mouseFreed = true;  // nothing pauses: at least free the mouse
+  }
+
+  void PointerDown(std::int64_t id, glm::vec2 p) {
+    if (!haveFrame) RebuildFrame();
+    const bool mouse = id == TouchControls::kMouse;
+    bool taken = false;
+    if (mouse || !uiFingerDown) {
+      taken = pointer.Down(frame, p);
+      if (taken && !mouse) {
+        uiFinger = id;
+        uiFingerDown = true;
+      }
+      RebuildFrame();
+    }
+    if (!taken && input->touchMode && !uiMode) input->touch().Down(id, p);
+  }
+
+  void PointerMove(std::int64_t id, glm::vec2 p) {
+    const bool mouse = id == TouchControls::kMouse;
+    if (haveFrame && (mouse || (uiFingerDown && uiFinger == id))) pointer.Move(frame, p);
+    if (input->touchMode) input->touch().Move(id, p);
+  }
+
+  void PointerUp(std::int64_t id, glm::vec2 p) {
+    const bool mouse = id == TouchControls::kMouse;
+    if (haveFrame && (mouse || (uiFingerDown && uiFinger == id))) {
+      pointer.Up(frame, p);
+      if (!mouse) uiFingerDown = false;
+      RebuildFrame();
+    }
+    input->touch().Up(id);
+  }
+
+  void Handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED: keyboardFocus = true; break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: keyboardFocus = false; break;
+          case SDL_WINDOWEVENT_MINIMIZED: minimized = true; break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED: minimized = false; break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSizes(); break;
+          default: break;
+        }
+        SetAppFocus();
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const bool down = e.type == SDL_KEYDOWN;
+        HeldKey held;
+        if (HeldKeyFor(e.key.keysym.scancode, held)) {
+          input->SetHeld(held, down);
+          break;
+        }
+        if (!down || e.key.repeat) break;
+        switch (e.key.keysym.scancode) {
+          case SDL_SCANCODE_E: input->Press(PressKey::Interact); break;
+          case SDL_SCANCODE_F: input->Press(PressKey::Touch); break;
+          case SDL_SCANCODE_ESCAPE: Escape(); break;
+          case SDL_SCANCODE_TAB:
+            input->touchMode = !input->touchMode;
+            input->touch().ReleaseAll();
+            break;
+          case SDL_SCANCODE_F11:
+            config.fullscreen = !config.fullscreen;
+            SDL_SetWindowFullscreen(window, config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            UpdateSizes();
+            break;
+          default: break;
+        }
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        if (relative)
+          input->AddMouseMotion({static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)});
+        else
+          PointerMove(TouchControls::kMouse, Point(e.motion.x, e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (relative)
+          input->Press(PressKey::Pick);
+        else if (mouseFreed && !uiMode && !input->touchMode)
+          mouseFreed = false;  // a click back into the game takes the mouse again
+        else
+          PointerDown(TouchControls::kMouse, Point(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (!relative) PointerUp(TouchControls::kMouse, Point(e.button.x, e.button.y));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        input->touchMode = true;  // a touch screen in use: show the on-screen controls
+        const glm::vec2 p{e.tfinger.x * static_cast<float>(pixels.x), e.tfinger.y * static_cast<float>(pixels.y)};
+        const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN) PointerDown(id, p);
+        else if (e.type == SDL_FINGERMOTION) PointerMove(id, p);
+        else PointerUp(id, p);
+        break;
+      }
+      default: break;
+    }
+  }
+
+  void UpdateMode() {
+    uiMode = frame.panelWithButtons || engine.time().timeScale() <= 0.f || !view.camera.present;
+    input->SetGameInput(!uiMode && appFocus);
+    if (uiMode) mouseFreed = false;
+    const bool wantRelative = !uiMode && !input->touchMode && !mouseFreed && appFocus;
+    if (wantRelative != relative) {
+      relative = wantRelative;
+      SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
+      pointer.Cancel();
+    }
+  }
+};
+
+std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowConfig& config, std::string& error) {
+  auto impl = std::make_unique<Impl>(engine);
+  impl->config = config;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = std::string("no display (") + SDL_GetError() + ")";
+      return nullptr;
+    }
+    impl->ownsVideo = true;
+  }
+  if (!impl->CreateContext(error)) return nullptr;
+  const auto* version = reinterpret_cast<const char*>(gl::glGetString(GL_VERSION));
+  const auto* renderer = reinterpret_cast<const char*>(gl::glGetString(GL_RENDERER));
+  impl->glVersion = std::string(version ? version : "?") + " (" + (renderer ? renderer : "?") + ")";
+  if (config.vsync && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+  if (!config.vsync) SDL_GL_SetSwapInterval(0);
+
+  std::string fontError;
+  if (!impl->font.LoadFirst(DefaultFontPaths(), fontError))
+    engine.log().Warning("window: no UI font, text is not drawn (" + fontError + ")");
+  if (!impl->scene.Init(impl->flavor, error) || !impl->ui.Init(impl->flavor, impl->font, error)) return nullptr;
+
+  if (config.audio) {
+    std::string audioError;
+    if (!impl->audio.Open(audioError)) engine.log().Warning("window: playing without sound: " + audioError);
+  }
+  impl->UpdateSizes();
+  SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
+  engine.SetInputSource(impl->input);
+  engine.log().Info("window: " + std::to_string(impl->pixels.x) + "x" + std::to_string(impl->pixels.y) + ", " +
+                    impl->glVersion);
+  return std::unique_ptr<GameWindow>(new GameWindow(std::move(impl)));
+}
+
+GameWindow::GameWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+GameWindow::~GameWindow() = default;
+
+bool GameWindow::PumpEvents() {
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) open = false;
+    impl_->Handle(e);
+  }
+  return open;
+}
+
+void GameWindow::AfterStep() {
+  Impl& w = *impl_;
+  w.input->EndFrame();
+  // A new scene: make its sounds now rather than when they first play.
+  if (w.engine.scenes().LoadCount() != w.lastLoadCount) {
+    w.lastLoadCount = w.engine.scenes().LoadCount();
+    for (const auto& clip : SceneClips(w.engine)) w.audio.mixer().Prepare(clip);
+  }
+  w.audio.mixer().Submit(SnapshotAudio(w.engine.audio()));
+  const int sleep = w.engine.device().SleepTimeout();
+  if (sleep != w.sleepSetting) {
+    w.sleepSetting = sleep;
+    if (sleep == Device::kNeverSleep)
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
+  }
+  w.view = GatherSceneView(w.engine, static_cast<float>(w.pixels.x) / static_cast<float>(w.pixels.y));
+  w.RebuildFrame();
+  w.UpdateMode();
+}
+
+void GameWindow::Render() {
+  Impl& w = *impl_;
+  const glm::vec2 size(w.pixels);
+  const SceneView& view = w.view;
+  const auto seconds = static_cast<float>(std::fmod(w.engine.time().unscaledTime(), 1000.0));
+  w.scene.Draw(view, w.pixels, seconds);
+  if (!w.haveFrame) w.RebuildFrame();
+  w.ui.Begin(w.pixels);
+  w.ui.Draw(w.frame);
+  HudState hud;
+  hud.crosshair = !w.uiMode && view.camera.present;
+  if (hud.crosshair) hud.prompt = PromptInView(w.engine);
+  hud.touch = w.input->touchMode && !w.uiMode ? &w.input->touch() : nullptr;
+  DrawHud(w.ui, size, hud);
+  w.ui.End();
+}
+
+Image8 GameWindow::Capture() const { return ReadFramebuffer(impl_->pixels.x, impl_->pixels.y); }
+
+void GameWindow::Present() { SDL_GL_SwapWindow(impl_->window); }
+
+const std::string& GameWindow::GlVersion() const { return impl_->glVersion; }
+bool GameWindow::AudioOpen() const { return impl_->audio.open(); }
+
+}  // namespace engine

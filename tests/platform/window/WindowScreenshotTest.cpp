@@ -1,0 +1,218 @@
+// The real executable in a virtual display (xvfb-run): screenshots of a menu and of a lit
+// room, judged by their pixels. Each case names an assets folder and a start scene, so the
+// shipped "MainMenu" and "Gameplay" scenes can be pointed at the same way. Also the run
+// without any display, which says so and plays headless.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <glm/glm.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kTestAssets = fs::path(HV_TEST_DATA_DIR) / "window";
+const fs::path kShippedAssets;  // empty: the executable's own assets
+
+bool HaveXvfbRun() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+
+  [[nodiscard]] glm::vec3 At(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    return {rgb[i] / 255.f, rgb[i + 1] / 255.f, rgb[i + 2] / 255.f};
+  }
+  [[nodiscard]] static float Luma(glm::vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+  /// Mean brightness over a rectangle given in shares of the picture (0..1).
+  [[nodiscard]] float MeanLuma(float x0, float y0, float x1, float y1) const {
+    double sum = 0;
+    int n = 0;
+    for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
+      for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x, ++n) sum += Luma(At(x, y));
+    return n ? static_cast<float>(sum / n) : 0.f;
+  }
+  /// Share of pixels in the rectangle whose colour is far from `c`.
+  [[nodiscard]] float ShareUnlike(glm::vec3 c, float x0, float y0, float x1, float y1, float tolerance = 0.12f) const {
+    int unlike = 0, n = 0;
+    for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
+      for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x, ++n)
+        if (glm::length(At(x, y) - c) > tolerance) ++unlike;
+    return n ? static_cast<float>(unlike) / static_cast<float>(n) : 0.f;
+  }
+  [[nodiscard]] int DistinctColours() const {
+    std::vector<int> seen;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3 * 97)  // a sample is plenty
+      seen.push_back((rgb[i] >> 3) << 10 | (rgb[i + 1] >> 3) << 5 | (rgb[i + 2] >> 3));
+    std::sort(seen.begin(), seen.end());
+    return static_cast<int>(std::unique(seen.begin(), seen.end()) - seen.begin());
+  }
+};
+
+bool LoadPicture(const fs::path& file, Picture& out) {
+  int w = 0, h = 0, n = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> data(stbi_load(file.c_str(), &w, &h, &n, 3), stbi_image_free);
+  if (!data) return false;
+  out.width = w;
+  out.height = h;
+  out.rgb.assign(data.get(), data.get() + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+  return true;
+}
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;
+};
+
+// Runs a shell command, capturing stdout and stderr together.
+RunResult Shell(const std::string& command, const fs::path& log) {
+  RunResult r;
+  const int status = std::system((command + " > '" + log.string() + "' 2>&1").c_str());
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(log);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  r.output = ss.str();
+  return r;
+}
+
+fs::path FreshDir(const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / ("hv_window_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string GameCommand(const fs::path& assets, const std::string& scene, const fs::path& data) {
+  std::string cmd = std::string("'") + HV_HOLLOWVIGIL_EXE + "' --data-dir '" + data.string() + "' --start-scene " + scene;
+  if (!assets.empty()) cmd += " --assets '" + assets.string() + "'";
+  return cmd;
+}
+
+// --- Screenshot cases ---
+
+struct ShotCase {
+  const char* name;
+  fs::path assets;
+  const char* scene;
+  double at;
+  std::function<void(const Picture&)> judge;
+};
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name << " (" << c.scene << ")"; }
+
+void NotOneFlatColour(const Picture& p) {
+  EXPECT_GT(p.DistinctColours(), 12) << "the picture is (nearly) one flat colour";
+}
+
+void JudgeMenu(const Picture& p) {
+  NotOneFlatColour(p);
+  // WindowMenu: a 640x460 panel in the middle of a near-black background, its title on top.
+  const glm::vec3 panel = p.At(p.width / 2 - 250, p.height / 2 + 120);
+  const glm::vec3 background = p.At(20, p.height - 80);
+  EXPECT_GT(glm::length(panel - background), 0.05f) << "the panel does not stand out from the background";
+  EXPECT_LT(Picture::Luma(background), 0.06f) << "the background should be dark";
+  // Around the panel's centre-left (no buttons there) it is the panel colour throughout.
+  EXPECT_LT(p.ShareUnlike(panel, 0.27f, 0.55f, 0.33f, 0.65f, 0.06f), 0.02f);
+  // The title strip holds light text on the panel: plenty of pixels unlike the panel, and bright ones.
+  const float title = p.ShareUnlike(panel, 0.3f, 0.21f, 0.7f, 0.33f);
+  EXPECT_GT(title, 0.06f) << "no title text drawn";
+  EXPECT_LT(title, 0.7f) << "the title region is a block, not text";
+  float brightest = 0.f;
+  for (int y = static_cast<int>(0.21f * p.height); y < static_cast<int>(0.33f * p.height); ++y)
+    for (int x = static_cast<int>(0.3f * p.width); x < static_cast<int>(0.7f * p.width); ++x)
+      brightest = std::max(brightest, Picture::Luma(p.At(x, y)));
+  EXPECT_GT(brightest, 0.6f) << "the title is not readable";
+}
+
+void JudgeLitRoom(const Picture& p) {
+  NotOneFlatColour(p);
+  // The flashlight's cone lights the middle; the house around it stays dark.
+  const float cone = p.MeanLuma(0.4f, 0.38f, 0.6f, 0.62f);
+  const float left = p.MeanLuma(0.f, 0.f, 0.08f, 1.f);
+  const float right = p.MeanLuma(0.92f, 0.f, 1.f, 1.f);
+  const float top = p.MeanLuma(0.f, 0.f, 1.f, 0.08f);
+  const float bottom = p.MeanLuma(0.f, 0.92f, 1.f, 1.f);
+  const float edges = (left + right + top + bottom) / 4.f;
+  EXPECT_GT(cone, 0.12f) << "the flashlight does not light what it points at";
+  EXPECT_GT(cone, edges * 2.5f) << "cone " << cone << " vs edges " << edges;
+  EXPECT_LT(edges, 0.12f) << "the house is not dark";
+}
+
+void JudgeAnyScene(const Picture& p) { NotOneFlatColour(p); }
+
+class WindowScreenshots : public ::testing::TestWithParam<ShotCase> {};
+
+TEST_P(WindowScreenshots, PictureLooksRight) {
+  if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed: the windowed screenshots cannot be taken here";
+  const ShotCase& c = GetParam();
+  const fs::path dir = FreshDir(c.name);
+  const fs::path shot = dir / "shot.png";
+  const fs::path early = dir / "early.png";
+  // Two shots, paired with their times in order; the dummy audio driver runs the mixer's
+  // thread without a sound card.
+  const std::string cmd = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
+                          GameCommand(c.assets, c.scene, dir / "data") + " --screenshot '" + early.string() +
+                          "' --at 0.1 --screenshot '" + shot.string() + "' --at " + std::to_string(c.at) +
+                          " --quit-after";
+  const RunResult r = Shell(cmd, dir / "run.log");
+  ASSERT_EQ(r.exitCode, 0) << cmd << "\n" << r.output;
+  EXPECT_NE(r.output.find("window: screenshot " + shot.string()), std::string::npos) << r.output;
+  EXPECT_TRUE(fs::exists(early));
+  Picture p;
+  ASSERT_TRUE(LoadPicture(shot, p)) << "cannot read " << shot;
+  EXPECT_EQ(p.width, 1280);
+  EXPECT_EQ(p.height, 720);
+  c.judge(p);
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, WindowScreenshots,
+    ::testing::Values(ShotCase{"Menu", kTestAssets, "WindowMenu", 0.6, JudgeMenu},
+                      ShotCase{"LitRoom", kTestAssets, "WindowHouse", 0.6, JudgeLitRoom},
+                      ShotCase{"ShippedMainMenu", kShippedAssets, "MainMenu", 0.6, JudgeAnyScene}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Without a display ---
+
+TEST(WindowWithoutDisplay, SaysSoAndRunsHeadless) {
+  const fs::path dir = FreshDir("nodisplay");
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
+                          GameCommand(kTestAssets, "WindowMenu", dir / "data") + " --seconds 0.2";
+  const RunResult r = Shell(cmd, dir / "run.log");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("headless: frames="), std::string::npos) << r.output;
+  fs::remove_all(dir);
+}
+
+TEST(WindowWithoutDisplay, ScreenshotsThatCannotBeTakenFailTheRun) {
+  const fs::path dir = FreshDir("nodisplayshot");
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
+                          GameCommand(kTestAssets, "WindowMenu", dir / "data") + " --seconds 0.2 --screenshot '" +
+                          (dir / "x.png").string() + "' --at 0.1";
+  const RunResult r = Shell(cmd, dir / "run.log");
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("no screenshots written"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(dir / "x.png"));
+  fs::remove_all(dir);
+}
+
+}  // namespace
