@@ -19,5 +19,9 @@ void OpenWifiSettings::OpenWiFiSettings() {
     bridge->CallVoid(activity.get(), "startActivity", intent.get());
   } catch (const std::exception& e) {
     engine().log().Error(std::string("Failed to open WiFi settings: ") + e.what());
+  } catch (...) {
+    // A bridge may raise something that is not a standard exception; it still must not
+    // escape the button.
+    engine().log().Error("Failed to open WiFi settings: unknown error");
   }
 }

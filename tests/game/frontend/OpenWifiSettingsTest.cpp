@@ -61,4 +61,25 @@ TEST_P(WifiBridgeFailure, IsLoggedWithItsMessageAndLeaksNothing) {
 INSTANTIATE_TEST_SUITE_P(Steps, WifiBridgeFailure, ::testing::Values("CurrentActivity", "NewObject", "CallVoid"),
                          [](const auto& info) { return std::string(info.param); });
 
+// A bridge whose runtime raises something that is not a standard exception.
+class OddlyFailingBridge final : public services::AndroidBridge {
+ public:
+  services::JavaObject CurrentActivity() override { return {7}; }
+  services::JavaObject NewObject(const std::string&, const std::string&) override { throw 42; }
+  void CallVoid(services::JavaObject, const std::string&, services::JavaObject) override {}
+  void Release(services::JavaObject) noexcept override { ++released; }
+  int released = 0;
+};
+
+TEST_F(WifiShortcut, AnyOtherErrorIsLoggedToo) {
+  auto bridge = std::make_shared<OddlyFailingBridge>();
+  services::ScopedAndroidBridge scoped(bridge);
+  EXPECT_NO_THROW(shortcut->OpenWiFiSettings());
+  EXPECT_EQ(bridge->released, 1);
+  const auto entries = f.log->Entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].level, engine::LogLevel::Error);
+  EXPECT_EQ(entries[0].message, "Failed to open WiFi settings: unknown error");
+}
+
 }  // namespace
