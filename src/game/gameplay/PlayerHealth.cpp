@@ -11,10 +11,12 @@
 
 namespace {
 
-// Shortest text that reads back as the same float: 95 -> "95", 92.5 -> "92.5".
+// Shortest plain decimal text that reads back as the same float: 95 -> "95", 92.5 -> "92.5",
+// 0.0001 -> "0.0001" (never an exponent form such as "1e-04"). The widest float in this form
+// (every digit of 3.4e38, or 45 decimals of the smallest one) fits the buffer.
 std::string FloatText(float v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
   return ec == std::errc{} ? std::string(buf, end) : std::string("?");
 }
 

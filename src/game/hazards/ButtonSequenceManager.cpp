@@ -2,8 +2,6 @@
 // opens the big door through its animation controller's "bigdoor" parameter.
 #include "game/hazards/ButtonSequenceManager.h"
 
-#include <fmt/format.h>
-
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
@@ -41,13 +39,11 @@ void ButtonSequenceManager::NextStep() {
       break;
     case 3:
       Show(button3, false);
+      // Without its door (the scene check reports the missing link) the chain just ends here,
+      // silently: no door parameter and no door sound.
       if (engine::Animator* door = doorAnimator.Get()) {
         door->SetBool("bigdoor", true);
         PlayOnce(doorAudioSource, doorOpenSound);
-      } else {
-        // The scene check reports the missing link; in play the chain just ends here.
-        engine().log().Warning(
-            fmt::format("ButtonSequenceManager on '{}': no doorAnimator, the door cannot open", sceneObject().Path()));
       }
       break;
     default:

@@ -54,6 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"ExactlyZeroKills", 100.f, {100.f}, {"Player Health: 0"}, 1},
         DamageCase{"JustAboveZeroLives", 1.f, {0.75f}, {"Player Health: 0.25"}, 0},
         DamageCase{"OverkillGoesNegative", 10.f, {25.f}, {"Player Health: -15"}, 1},
+        // The value is written in plain decimals, never in an exponent form.
+        DamageCase{"TinyHealthInDecimals", 0.0001f, {0.f}, {"Player Health: 0.0001"}, 0},
+        DamageCase{"LargeHealthInDecimals", 20000000.f, {0.f}, {"Player Health: 20000000"}, 0},
+        DamageCase{"LargeOverkillInDecimals", 0.f, {1e9f}, {"Player Health: -1000000000"}, 1},
         DamageCase{"EveryHitAfterDeathDiesAgain", 5.f, {5.f, 5.f, 1.f}, {"Player Health: 0", "Player Health: -5",
                                                                        "Player Health: -6"}, 3},
         DamageCase{"ZeroDamageWhileDeadDiesAgain", 0.f, {0.f}, {"Player Health: 0"}, 1}),

@@ -208,7 +208,7 @@ TEST_F(ButtonChain, SourceWithoutClipPlaysNothing) {
   EXPECT_EQ(doorSource->OneShotCount(), 0u);
 }
 
-TEST_F(ButtonChain, WithoutDoorTheChainEndsWithAWarningAndNoDoorSound) {
+TEST_F(ButtonChain, WithoutDoorTheChainEndsSilentlyAndWithoutDoorSound) {
   Build(R"(, "doorAudioSource": {"ref": "BigDoor"}, "doorOpenSound": "creak")");
   Touch(b1);
   Touch(b2);
@@ -217,15 +217,18 @@ TEST_F(ButtonChain, WithoutDoorTheChainEndsWithAWarningAndNoDoorSound) {
   EXPECT_EQ(Shown(), (Flags{false, false, false}));
   EXPECT_FALSE(door->GetBool("bigdoor"));
   EXPECT_EQ(doorSource->OneShotCount(), 0u);
-  EXPECT_TRUE(t.log->Contains("ButtonSequenceManager on 'Chain': no doorAnimator, the door cannot open"));
+  // The scene check reports the missing door; in play the only line is the touch's own.
+  EXPECT_EQ(t.log->Count(kPressed), 3);
+  EXPECT_EQ(t.log->Entries().size(), 3u);
 }
 
-TEST_F(ButtonChain, SensorWithoutManagerWarnsAndChangesNothing) {
+TEST_F(ButtonChain, SensorWithoutManagerSilentlyChangesNothing) {
   Build();
   stuck->GetComponent<ButtonTrigger>()->manager = nullptr;
   Touch(stuck);
   EXPECT_EQ(chain->currentStep, 0);
-  EXPECT_TRUE(t.log->Contains("ButtonTrigger on 'Buttons/Stuck': no manager, the touch goes nowhere"));
+  EXPECT_EQ(Shown(), (Flags{true, false, false}));
+  EXPECT_TRUE(t.log->Entries().empty());
 }
 
 TEST_F(ButtonChain, SensorOutlivingItsChainIsHarmless) {
@@ -233,8 +236,7 @@ TEST_F(ButtonChain, SensorOutlivingItsChainIsHarmless) {
   t.engine.Destroy(t.engine.Find("Chain"));
   t.Steps(1);
   Touch(b1);
-  EXPECT_FALSE(t.log->Contains(kPressed));
-  EXPECT_TRUE(t.log->Contains("ButtonTrigger on 'Buttons/B1': no manager, the touch goes nowhere"));
+  EXPECT_TRUE(t.log->Entries().empty());
 }
 
 }  // namespace
