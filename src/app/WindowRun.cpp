@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "app/Runs.h"
@@ -37,6 +39,8 @@ int RunWindowed(const RunOptions& options) {
 
   engine::WindowConfig config;
   config.fullscreen = options.fullscreen;
+  // For trying the desktop GL path on a machine that has ES (tests, driver trouble).
+  if (const char* gl = std::getenv("HOLLOWVIGIL_GL"); gl && std::string_view(gl) == "desktop") config.desktopGl = true;
   std::string error;
   auto window = engine::GameWindow::Open(*e, config, error);
   if (!window) {

@@ -104,6 +104,7 @@ struct GameWindow::Impl {
                                 {GlFlavor::Desktop33, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}};
     std::string reasons;
     for (const Attempt& a : attempts) {
+      if (config.desktopGl && a.flavor == GlFlavor::Es30) continue;
       SDL_GL_ResetAttributes();
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
@@ -274,7 +275,11 @@ struct GameWindow::Impl {
   }
 
   void UpdateMode() {
-    uiMode = frame.panelWithButtons || engine.time().timeScale() <= 0.f || !view.camera.present;
+    // Play needs someone to play: without an active player controller (menus, start-up
+    // screens) the mouse belongs to the UI.
+    const auto* player = engine.FindObjectOfType<FirstPersonController>();
+    const bool playing = player && player->enabled() && view.camera.present;
+    uiMode = !playing || frame.panelWithButtons || engine.time().timeScale() <= 0.f;
     input->SetGameInput(!uiMode && appFocus);
     if (uiMode) mouseFreed = false;
     const bool wantRelative = !uiMode && !input->touchMode && !mouseFreed && appFocus;
@@ -299,7 +304,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowConfig&
   if (!impl->CreateContext(error)) return nullptr;
   const auto* version = reinterpret_cast<const char*>(gl::glGetString(GL_VERSION));
   const auto* renderer = reinterpret_cast<const char*>(gl::glGetString(GL_RENDERER));
-  impl->glVersion = std::string(version ? version : "?") + " (" + (renderer ? renderer : "?") + ")";
+  impl->glVersion = std::string(impl->flavor == GlFlavor::Es30 ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " context: " +
+                    (version ? version : "?") + " (" + (renderer ? renderer : "?") + ")";
   if (config.vsync && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
   if (!config.vsync) SDL_GL_SetSwapInterval(0);
 

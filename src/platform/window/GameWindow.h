@@ -26,6 +26,8 @@ struct WindowConfig {
   bool fullscreen = false;
   bool vsync = true;
   bool audio = true;
+  /// Skip OpenGL ES and take the desktop 3.3 core context (to try the fallback on purpose).
+  bool desktopGl = false;
   std::string title = "Hollow Vigil";
 };
 
@@ -45,7 +47,7 @@ class GameWindow {
   [[nodiscard]] Image8 Capture() const;
   void Present();
 
-  /// @brief "OpenGL ES 3.2 Mesa ..." : what the context reports.
+  /// @brief "OpenGL ES 3.0 context: OpenGL ES 3.2 Mesa ...": the kind asked for, what it reports.
   [[nodiscard]] const std::string& GlVersion() const;
   [[nodiscard]] bool AudioOpen() const;
 

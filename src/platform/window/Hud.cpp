@@ -36,8 +36,12 @@ void DrawHud(UiRenderer& ui, glm::vec2 window, const HudState& hud) {
     ui.Rect(Around(centre, r + 1.f), {0.f, 0.f, 0.f, 0.45f}, "circle");
     ui.Rect(Around(centre, r), {0.93f, 0.9f, 0.84f, 0.8f}, "circle");
     if (!hud.prompt.empty()) {
-      const PixelRect box{centre.x - 400.f * k, centre.y + 22.f * k, 800.f * k, 44.f * k};
-      ui.TextBox(box, hud.prompt, 24.f * k, {0.95f, 0.92f, 0.85f, 0.95f}, "center");
+      // On a dark plate, so it reads over a wall lit white by the flashlight.
+      const float px = 24.f * k;
+      const glm::vec2 size = ui.MeasureText(hud.prompt, px);
+      const PixelRect plate{centre.x - size.x * 0.5f - 16.f * k, centre.y + 26.f * k, size.x + 32.f * k, size.y + 12.f * k};
+      ui.Rect(plate, {0.02f, 0.015f, 0.02f, 0.62f}, "rounded");
+      ui.TextBox(plate, hud.prompt, px, {0.95f, 0.92f, 0.85f, 0.95f}, "center", false);
     }
   }
   if (hud.touch) DrawTouch(ui, *hud.touch, k);

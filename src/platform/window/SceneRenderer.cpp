@@ -61,7 +61,7 @@ float Falloff(float d, float range) {
 vec3 Shade(vec3 n, vec3 v, vec3 l, vec3 radiance, vec3 albedo) {
   float nl = max(dot(n, l), 0.0);
   vec3 h = normalize(l + v);
-  float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.18;
+  float spec = pow(max(dot(n, h), 0.0), 24.0) * 0.05;
   return radiance * (albedo * nl + vec3(spec) * nl);
 }
 

@@ -47,7 +47,8 @@ float SliderValueAt(const Slider& slider, const PixelRect& rect, float x) {
 
 namespace {
 
-constexpr float kPanelShare = 0.2f;  // of the canvas area: an image this big is a panel
+constexpr float kPanelShare = 0.2f;   // of the canvas area: an image this big is a panel
+constexpr float kPanelAlpha = 0.5f;   // ... when it is this opaque (a faint overlay is not)
 
 bool Shows(const SceneObject& o) { return o.IsAlive() && !o.IsTemplate() && o.IsAttached() && o.ActiveInHierarchy(); }
 bool On(const Component* c) { return c && c->IsAlive() && c->enabled(); }
@@ -57,6 +58,7 @@ struct Builder {
   UiPointerLook look;
   CanvasScale scale;
   float canvasArea = 1.f;
+  std::vector<PixelRect> panels;  // big images drawn so far on this canvas
 
   struct Control {
     Button* button = nullptr;
@@ -64,7 +66,7 @@ struct Builder {
     PixelRect rect;
   };
 
-  void Visit(const SceneObject& o, glm::vec4 parentRect, Control control, bool onPanel, bool isCanvasRoot) {
+  void Visit(const SceneObject& o, glm::vec4 parentRect, Control control, bool isCanvasRoot) {
     if (!Shows(o)) return;
     if (!isCanvasRoot && o.GetComponent<Canvas>()) return;  // a nested canvas draws as its own canvas
     // The object's rectangle for its children: its first element, as the model lays out.
@@ -84,13 +86,6 @@ struct Builder {
       }
     }
 
-    // A big image makes this object a panel for itself and everything below it.
-    for (const auto& c : o.Components())
-      if (const auto* img = dynamic_cast<const Image*>(c.get()); On(img)) {
-        const glm::vec4 r = ElementRect(*img, parentRect);
-        if (r.z * r.w >= kPanelShare * canvasArea) onPanel = true;
-      }
-
     const Button* highlight = nullptr;
     for (const auto& c : o.Components()) {
       const Component* comp = c.get();
@@ -107,6 +102,7 @@ struct Builder {
         d.shape = img->sprite ? std::string_view(img->sprite->shape) : std::string_view("rect");
         d.fill = img->filled ? img->fillAmount() : 1.f;
         frame.draws.push_back(d);
+        if (r.z * r.w >= kPanelShare * canvasArea && d.color.a >= kPanelAlpha) panels.push_back(px);
       } else if (const auto* text = dynamic_cast<const Text*>(e)) {
         UiDraw d;
         d.kind = UiDrawKind::Text;
@@ -119,7 +115,13 @@ struct Builder {
         AddSlider(*slider, px);
       } else if (const auto* button = dynamic_cast<const Button*>(e)) {
         highlight = button;
-        if (button->interactable && onPanel) frame.panelWithButtons = true;
+        // A button shown over a panel (drawn behind it, around its centre) is a menu the
+        // player is using.
+        const PixelRect br = Px(ElementRect(*button, parentRect));
+        const glm::vec2 centre{br.x + br.w * 0.5f, br.y + br.h * 0.5f};
+        if (button->interactable)
+          for (const PixelRect& panel : panels)
+            if (panel.Contains(centre)) frame.panelWithButtons = true;
       }
       if (e->raycastTarget) {
         UiHit hit;
@@ -132,7 +134,7 @@ struct Builder {
     }
     if (highlight) AddHighlight(*highlight, Px(ElementRect(*highlight, parentRect)));
 
-    for (const SceneObject* child : o.Children()) Visit(*child, own, control, onPanel, false);
+    for (const SceneObject* child : o.Children()) Visit(*child, own, control, false);
   }
 
   PixelRect Px(glm::vec4 r) const { return CanvasToWindow(r, scale, frame.windowPixels); }
@@ -180,9 +182,9 @@ UiFrame BuildUiFrame(const Engine& engine, glm::vec2 windowPixels, UiPointerLook
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const auto& a, const auto& b) { return a.second->sortOrder < b.second->sortOrder; });
   for (const auto& [object, canvas] : canvases) {
-    Builder b{frame, look, ComputeCanvasScale(canvas->referenceSize, windowPixels)};
-    b.canvasArea = b.scale.size.x * b.scale.size.y;
-    b.Visit(*object, {0.f, 0.f, b.scale.size.x, b.scale.size.y}, {}, false, true);
+    const CanvasScale scale = ComputeCanvasScale(canvas->referenceSize, windowPixels);
+    Builder b{frame, look, scale, scale.size.x * scale.size.y, {}};
+    b.Visit(*object, {0.f, 0.f, b.scale.size.x, b.scale.size.y}, {}, true);
   }
   return frame;
 }

@@ -69,8 +69,9 @@ struct UiFrame {
   glm::vec2 windowPixels{1280.f, 720.f};
   std::vector<UiDraw> draws;  // back to front
   std::vector<UiHit> hits;    // back to front
-  /// True when an interactable button shows on a panel (an image covering a fifth of its
-  /// canvas or more): the player is using the UI, so the mouse is freed.
+  /// True when an interactable button shows over a panel (a mostly opaque image covering a
+  /// fifth of its canvas or more, drawn behind the button's centre): the player is using the
+  /// UI, so the mouse is freed.
   bool panelWithButtons = false;
 
   /// @brief The front-most hit under `p`, or nullptr.

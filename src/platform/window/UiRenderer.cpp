@@ -249,6 +249,15 @@ void UiRenderer::TextBox(const PixelRect& box, std::string_view utf8, float pixe
   run({0.f, 0.f}, color);
 }
 
+glm::vec2 UiRenderer::MeasureText(std::string_view utf8, float pixels) const {
+  if (!font_ || !font_->loaded()) return {0.f, 0.f};
+  const float px = static_cast<float>(std::clamp(static_cast<int>(std::lround(pixels)), 1, 512));
+  const auto lines = LayoutText(*font_, DecodeUtf8(utf8), px, 0.f);
+  float w = 0.f;
+  for (const auto& l : lines) w = std::max(w, l.width);
+  return {w, font_->LineHeight(px) * static_cast<float>(lines.size())};
+}
+
 void UiRenderer::Draw(const UiFrame& frame) {
   for (const UiDraw& d : frame.draws) {
     if (d.kind == UiDrawKind::Text) {

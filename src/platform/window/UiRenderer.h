@@ -32,6 +32,8 @@ class UiRenderer {
   /// @brief Text laid out in `box` (wrapped to its width, centred vertically).
   void TextBox(const PixelRect& box, std::string_view utf8, float pixels, glm::vec4 color, std::string_view alignment,
                bool shadow = true);
+  /// @brief Width and height in pixels of `utf8` laid out without wrapping.
+  [[nodiscard]] glm::vec2 MeasureText(std::string_view utf8, float pixels) const;
   void Draw(const UiFrame& frame);
   void End();
 

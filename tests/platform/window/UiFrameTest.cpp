@@ -264,6 +264,27 @@ TEST_F(UiFrameTest, APanelWithAnInteractableButtonTakesTheMouse) {
   EXPECT_FALSE(Build().panelWithButtons);
 }
 
+TEST_F(UiFrameTest, ButtonsOverAFullScreenBackgroundAreAMenu) {
+  SceneObject& canvas = MakeCanvas("Canvas");
+  auto* bg = Element<Image>(canvas, "Background", {0, 0}, {1, 1});
+  bg->stretch = true;
+  bg->raycastTarget = false;  // it need not take clicks to be a panel
+  SceneObject& group = t.engine.CreateObject("MainMenuPanel", &canvas);
+  group.AddComponent<engine::UIElement>()->size = {400, 300};
+  Element<Button>(group, "Play", {0.5f, 0.5f}, {200, 60});
+  EXPECT_TRUE(Build().panelWithButtons);
+  // A faint overlay (a flash of blood on the HUD) is not a panel.
+  bg->color.a = 0.3f;
+  EXPECT_FALSE(Build().panelWithButtons);
+}
+
+TEST_F(UiFrameTest, APanelDrawnInFrontOfAButtonDoesNotMakeItAMenu) {
+  SceneObject& canvas = MakeCanvas("Canvas");
+  Element<Button>(canvas, "Pause", {0.5f, 0.5f}, {80, 80});
+  Element<Image>(canvas, "Overlay", {0.5f, 0.5f}, {1280, 720})->raycastTarget = false;
+  EXPECT_FALSE(Build().panelWithButtons);
+}
+
 TEST_F(UiFrameTest, AHudButtonInACornerLeavesTheMouseToTheGame) {
   SceneObject& canvas = MakeCanvas("Canvas");
   auto* pause = Element<Button>(canvas, "PauseButton", {1.f, 1.f}, {80, 80}, {-50, -50});

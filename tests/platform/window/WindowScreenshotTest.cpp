@@ -114,6 +114,8 @@ struct ShotCase {
   const char* scene;
   double at;
   std::function<void(const Picture&)> judge;
+  const char* env = "";  // extra environment for the run
+  const char* glContext = "OpenGL ES 3.0 context";  // the kind of context the run must get
 };
 void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name << " (" << c.scene << ")"; }
 
@@ -167,7 +169,7 @@ TEST_P(WindowScreenshots, PictureLooksRight) {
   const fs::path early = dir / "early.png";
   // Two shots, paired with their times in order; the dummy audio driver runs the mixer's
   // thread without a sound card.
-  const std::string cmd = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
+  const std::string cmd = std::string(c.env) + " SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
                           GameCommand(c.assets, c.scene, dir / "data") + " --screenshot '" + early.string() +
                           "' --at 0.1 --screenshot '" + shot.string() + "' --at " + std::to_string(c.at) +
                           " --quit-after";
@@ -175,6 +177,7 @@ TEST_P(WindowScreenshots, PictureLooksRight) {
   ASSERT_EQ(r.exitCode, 0) << cmd << "\n" << r.output;
   EXPECT_NE(r.output.find("window: screenshot " + shot.string()), std::string::npos) << r.output;
   EXPECT_TRUE(fs::exists(early));
+  EXPECT_NE(r.output.find(std::string(", ") + c.glContext), std::string::npos) << "wrong GL context:\n" << r.output;
   Picture p;
   ASSERT_TRUE(LoadPicture(shot, p)) << "cannot read " << shot;
   EXPECT_EQ(p.width, 1280);
@@ -187,6 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
     Scenes, WindowScreenshots,
     ::testing::Values(ShotCase{"Menu", kTestAssets, "WindowMenu", 0.6, JudgeMenu},
                       ShotCase{"LitRoom", kTestAssets, "WindowHouse", 0.6, JudgeLitRoom},
+                      ShotCase{"LitRoomOnDesktopGl", kTestAssets, "WindowHouse", 0.6, JudgeLitRoom,
+                               "HOLLOWVIGIL_GL=desktop", "OpenGL 3.3 core context"},
                       ShotCase{"ShippedMainMenu", kShippedAssets, "MainMenu", 0.6, JudgeAnyScene}),
     [](const auto& info) { return std::string(info.param.name); });
 
