@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
@@ -148,10 +151,25 @@ TEST_F(DoorAnimator, UnknownParameterIsAddedWithoutFiringAnything) {
 
 // --- Clip animations ---
 
+// Readable gtest parameter names for float values: 0.25 is "0_25", -1 is "minus1".
+std::string FloatName(float v) {
+  if (std::isnan(v)) return "NaN";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(std::fabs(v)));
+  std::string s = std::signbit(v) && v != 0.f ? "minus" : "";
+  for (const char* p = buf; *p; ++p) s += (*p == '.') ? '_' : *p;
+  return s;
+}
+
 struct ClipCase {
   float speed;
   int framesToFinish;  // at 60 frames per second, 1 s clip
 };
+
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const ClipCase& c, std::ostream* os) {
+  *os << "speed " << c.speed << ", " << c.framesToFinish << " frames";
+}
 
 class ClipSpeed : public ::testing::TestWithParam<ClipCase> {};
 
@@ -170,7 +188,8 @@ TEST_P(ClipSpeed, SpeedSetsHowLongTheClipPlays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, ClipSpeed,
-                         ::testing::Values(ClipCase{1.f, 60}, ClipCase{2.f, 30}, ClipCase{0.5f, 120}));
+                         ::testing::Values(ClipCase{1.f, 60}, ClipCase{2.f, 30}, ClipCase{0.5f, 120}),
+                         [](const auto& info) { return "speed" + FloatName(info.param.speed); });
 
 TEST(ClipAnimation, UnknownClipIsRefused) {
   TestEngine t;

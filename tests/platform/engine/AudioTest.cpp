@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
@@ -16,6 +19,16 @@ using testing_support::kFrame;
 using testing_support::TestEngine;
 
 namespace {
+
+// Readable gtest parameter names for float values: 0.25 is "0_25", -1 is "minus1".
+std::string FloatName(float v) {
+  if (std::isnan(v)) return "NaN";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(std::fabs(v)));
+  std::string s = std::signbit(v) && v != 0.f ? "minus" : "";
+  for (const char* p = buf; *p; ++p) s += (*p == '.') ? '_' : *p;
+  return s;
+}
 
 std::shared_ptr<const engine::AudioClip> Clip(float length, const char* name = "creak") {
   auto c = std::make_shared<engine::AudioClip>();
@@ -48,7 +61,8 @@ TEST_P(AudioAtTimeScale, PlaysForTheClipLengthInRealTime) {
   EXPECT_TRUE(s->Voices().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, AudioAtTimeScale, ::testing::Values(1.f, 0.f, 0.25f, 2.f));
+INSTANTIATE_TEST_SUITE_P(Scales, AudioAtTimeScale, ::testing::Values(1.f, 0.f, 0.25f, 2.f),
+                         [](const auto& info) { return "scale" + FloatName(info.param); });
 
 TEST_F(Audio, GlobalPauseHoldsEverySource) {
   auto* s = NewSource(Clip(1.f));
@@ -176,6 +190,9 @@ struct VolumeCase {
   float held;
 };
 
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << "volume " << c.in << " held as " << c.held; }
+
 class AudioVolume : public Audio, public ::testing::WithParamInterface<VolumeCase> {};
 
 TEST_P(AudioVolume, HeldWithinZeroToOne) {
@@ -186,6 +203,7 @@ TEST_P(AudioVolume, HeldWithinZeroToOne) {
 
 INSTANTIATE_TEST_SUITE_P(Values, AudioVolume,
                          ::testing::Values(VolumeCase{0.4f, 0.4f}, VolumeCase{2.f, 1.f}, VolumeCase{-1.f, 0.f},
-                                           VolumeCase{std::numeric_limits<float>::quiet_NaN(), 0.f}));
+                                           VolumeCase{std::numeric_limits<float>::quiet_NaN(), 0.f}),
+                         [](const auto& info) { return "volume" + FloatName(info.param.in); });
 
 }  // namespace

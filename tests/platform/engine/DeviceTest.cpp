@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -50,6 +51,9 @@ struct MemCase {
   const char* text;
   std::optional<int> mb;
 };
+
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const MemCase& c, std::ostream* os) { *os << c.name; }
 
 class DeviceMemInfoTest : public ::testing::TestWithParam<MemCase> {};
 
@@ -114,6 +118,9 @@ struct RouteCase {
   std::string v6;
   NetworkReachability expected;
 };
+
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
 
 class DeviceRouteTest : public ::testing::TestWithParam<RouteCase> {};
 
@@ -218,6 +225,9 @@ struct UrlCase {
   std::string url;
   bool opened;
 };
+
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.name; }
 
 class DeviceOpenUrlTest : public ::testing::TestWithParam<UrlCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <thread>
 
 #include "platform/engine/NavMesh.h"
@@ -197,6 +198,9 @@ struct BadInputCase {
   NavBox box;
   const char* expectedInError;
 };
+
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.label; }
 
 class NavMeshBadInput : public ::testing::TestWithParam<BadInputCase> {};
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/engine/Engine.h"
@@ -21,6 +23,16 @@ using testing_support::kFrame;
 using testing_support::TestEngine;
 
 constexpr int kFps = 60;
+
+// Readable gtest parameter names for float values: 0.25 is "0_25", -1 is "minus1".
+std::string FloatName(float v) {
+  if (std::isnan(v)) return "NaN";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(std::fabs(v)));
+  std::string s = std::signbit(v) && v != 0.f ? "minus" : "";
+  for (const char* p = buf; *p; ++p) s += (*p == '.') ? '_' : *p;
+  return s;
+}
 
 float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -94,6 +106,9 @@ struct WallCase {
   bool parented;  // the wall's size comes from a scaled parent
 };
 
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const WallCase& c, std::ostream* os) { *os << c.name; }
+
 class NavigationAroundWall : public NavigationTest, public ::testing::WithParamInterface<WallCase> {};
 
 TEST_P(NavigationAroundWall, WalksAroundTheWallToTheDestination) {
@@ -136,6 +151,9 @@ struct IgnoredCase {
   const char* name;
   std::function<void(BoxCollider&)> change;
 };
+
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const IgnoredCase& c, std::ostream* os) { *os << c.name; }
 
 class NavigationIgnores : public NavigationTest, public ::testing::WithParamInterface<IgnoredCase> {};
 
@@ -184,7 +202,8 @@ TEST_P(NavigationStopping, StopsAtTheStoppingDistance) {
   EXPECT_EQ(agent.sceneObject().Position(), rest);
 }
 
-INSTANTIATE_TEST_SUITE_P(NavigationDistances, NavigationStopping, ::testing::Values(0.f, 0.5f, 1.5f, 4.f));
+INSTANTIATE_TEST_SUITE_P(NavigationDistances, NavigationStopping, ::testing::Values(0.f, 0.5f, 1.5f, 4.f),
+                         [](const auto& info) { return "stop" + FloatName(info.param); });
 
 TEST_F(NavigationTest, StartingWithinStoppingDistanceDoesNotMove) {
   AddFloor();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ struct OverlapCase {
   ShapeSpec b;
   bool overlap;
 };
+
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
 
 Collider* Build(engine::Engine& e, const ShapeSpec& s) {
   SceneObject& o = e.CreateObject("shape");
@@ -520,6 +524,9 @@ struct PassCase {
   bool isStatic;
   bool isTrigger;
 };
+
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
 
 class CharacterMoverPasses : public CharacterMoverTest, public ::testing::WithParamInterface<PassCase> {};
 

@@ -253,6 +253,9 @@ struct CorruptCase {
   const char* problem;  // part of the warning that says what is wrong
 };
 
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
+
 class PrefsCorruptTest : public PrefsTest, public ::testing::WithParamInterface<CorruptCase> {};
 
 TEST_P(PrefsCorruptTest, FileIsSetAsideWithAWarningAndDefaultsUsed) {

@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Random.h"
@@ -57,6 +59,18 @@ struct IntRange {
   int max;
 };
 
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const IntRange& c, std::ostream* os) { *os << "[" << c.min << ", " << c.max << ")"; }
+
+// "intMin", "minus10", "intMaxMinus1": readable names for the range ends.
+std::string BoundName(int v) {
+  if (v == INT_MIN) return "intMin";
+  if (v == INT_MIN + 1) return "intMinPlus1";
+  if (v == INT_MAX) return "intMax";
+  if (v == INT_MAX - 1) return "intMaxMinus1";
+  return v < 0 ? "minus" + std::to_string(-v) : std::to_string(v);
+}
+
 class RandomIntBoundsTest : public ::testing::TestWithParam<IntRange> {};
 
 TEST_P(RandomIntBoundsTest, StaysInsideTheRange) {
@@ -73,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RandomIntBoundsTest,
                          ::testing::Values(IntRange{0, 1}, IntRange{0, 2}, IntRange{-10, -5}, IntRange{-1, 1},
                                            IntRange{0, 3}, IntRange{-100, 100}, IntRange{INT_MIN, INT_MAX},
                                            IntRange{INT_MIN, INT_MAX - 1}, IntRange{INT_MIN, INT_MIN + 1},
-                                           IntRange{INT_MAX - 1, INT_MAX}, IntRange{INT_MIN, 0}, IntRange{0, INT_MAX}));
+                                           IntRange{INT_MAX - 1, INT_MAX}, IntRange{INT_MIN, 0}, IntRange{0, INT_MAX}),
+                         [](const auto& info) {
+                           return BoundName(info.param.min) + "_to_" + BoundName(info.param.max);
+                         });
 
 TEST(RandomTest, EmptyOrReversedIntRangeReturnsMin) {
   const IntRange cases[] = {{5, 5}, {5, 3}, {INT_MAX, INT_MIN}, {-3, -3}, {0, -1}};

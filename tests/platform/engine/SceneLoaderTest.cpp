@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <glm/gtc/epsilon.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,9 @@ struct BadCase {
   const char* message;
 };
 
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.label; }
+
 class BadSceneFiles : public SceneFiles, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadSceneFiles, ReportFileJsonPathAndWhat) {
@@ -459,6 +463,9 @@ struct BadBuildList {
   const char* message;  // after "<file>: "
 };
 
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const BadBuildList& c, std::ostream* os) { *os << c.label; }
+
 class BadBuildLists : public SceneLoads, public ::testing::WithParamInterface<BadBuildList> {};
 
 TEST_P(BadBuildLists, NameTheFileAndTheProblemAndKeepTheOldList) {
@@ -537,6 +544,9 @@ struct BadBinding {
   const char* slider;
   const char* problem;
 };
+
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const BadBinding& c, std::ostream* os) { *os << c.label; }
 
 class BadBindings : public Validation, public ::testing::WithParamInterface<BadBinding> {};
 

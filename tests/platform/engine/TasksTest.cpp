@@ -2,6 +2,7 @@
 // and how they stop with their component.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,9 @@ struct ScaleCase {
   bool realtime;
   bool expectDoneWhilePaused;
 };
+
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 
 class TimeScaleZero : public TasksFixture, public ::testing::WithParamInterface<ScaleCase> {};
 

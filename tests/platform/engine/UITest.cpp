@@ -3,7 +3,10 @@
 // errors a broken binding logs.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,10 +60,23 @@ class UI : public ::testing::Test {
 
 // --- Image fill ---
 
+// Readable gtest parameter names for float values: 0.25 is "0_25", -1 is "minus1".
+std::string FloatName(float v) {
+  if (std::isnan(v)) return "NaN";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(std::fabs(v)));
+  std::string s = std::signbit(v) && v != 0.f ? "minus" : "";
+  for (const char* p = buf; *p; ++p) s += (*p == '.') ? '_' : *p;
+  return s;
+}
+
 struct FillCase {
   float in;
   float held;
 };
+
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const FillCase& c, std::ostream* os) { *os << "fill " << c.in << " held as " << c.held; }
 
 class ImageFill : public UI, public ::testing::WithParamInterface<FillCase> {};
 
@@ -72,7 +88,8 @@ TEST_P(ImageFill, HeldWithinZeroToOne) {
 
 INSTANTIATE_TEST_SUITE_P(Values, ImageFill,
                          ::testing::Values(FillCase{0.25f, 0.25f}, FillCase{-1.f, 0.f}, FillCase{2.f, 1.f},
-                                           FillCase{std::numeric_limits<float>::quiet_NaN(), 0.f}));
+                                           FillCase{std::numeric_limits<float>::quiet_NaN(), 0.f}),
+                         [](const auto& info) { return "fill" + FloatName(info.param.in); });
 
 // --- Layout ---
 
@@ -80,6 +97,9 @@ struct RectCase {
   const char* path;  // below "Canvas"
   glm::vec4 rect;
 };
+
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const RectCase& c, std::ostream* os) { *os << c.path; }
 
 class CanvasLayout : public UI, public ::testing::WithParamInterface<RectCase> {
  protected:
@@ -127,7 +147,13 @@ INSTANTIATE_TEST_SUITE_P(Tree, CanvasLayout,
                                            RectCase{"Panel/Middle", {870.f, 410.f, 40.f, 10.f}},
                                            RectCase{"Panel/Fill", {790.f, 390.f, 200.f, 100.f}},
                                            RectCase{"Panel/Fill/Dot", {985.f, 435.f, 10.f, 10.f}},
-                                           RectCase{"Panel/Group/Label", {790.f, 470.f, 80.f, 20.f}}));
+                                           RectCase{"Panel/Group/Label", {790.f, 470.f, 80.f, 20.f}}),
+                         [](const auto& info) {
+                           std::string name = info.param.path;  // "Panel/Icon" is named "Panel_Icon"
+                           for (char& c : name)
+                             if (c == '/') c = '_';
+                           return name;
+                         });
 
 TEST_F(UI, ElementWithoutCanvasHasNoCanvas) {
   auto* e = t.engine.CreateObject("Loose").AddComponent<engine::UIElement>();
@@ -211,6 +237,9 @@ struct BrokenCase {
   const char* op;
 };
 
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.component << "." << c.op; }
+
 class BrokenBinding : public UI, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenBinding, ErrorNamesTargetComponentAndOp) {
@@ -231,7 +260,8 @@ TEST_P(BrokenBinding, ErrorNamesTargetComponentAndOp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenBinding,
-                         ::testing::Values(BrokenCase{"Receiver", "Explode"}, BrokenCase{"Radio", "Ping"}));
+                         ::testing::Values(BrokenCase{"Receiver", "Explode"}, BrokenCase{"Radio", "Ping"}),
+                         [](const auto& info) { return std::string(info.param.component) + "_" + info.param.op; });
 
 // --- Registration: the names scene files use ---
 
