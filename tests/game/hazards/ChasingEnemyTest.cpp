@@ -409,6 +409,22 @@ TEST_F(ChasingEnemyTest, PlayerWithoutHealthIsChasedButNeverStruck) {
   EXPECT_NE(AnimatorOf(enemy).CurrentState(), "Attack");
 }
 
+TEST_F(ChasingEnemyTest, StrikesWithoutAnyAnimationController) {
+  AddPlayer({1.f, 0.f, 0.f});
+  auto& o = e.CreateObject("Bare");
+  auto* enemy = o.AddComponent<ChasingEnemy>();
+
+  Steps(1);
+  ASSERT_EQ(enemy->enemyAnimator.Get(), nullptr);
+  EXPECT_TRUE(enemy->isAttacking);
+  EXPECT_TRUE(blood->ActiveSelf());
+  Steps(kDamageFrame - 1);
+  EXPECT_FLOAT_EQ(health->health, 95.f);
+  Steps(kEndFrame - kDamageFrame);
+  EXPECT_FALSE(enemy->isAttacking);
+  EXPECT_FALSE(blood->ActiveSelf());
+}
+
 TEST_F(ChasingEnemyTest, StrikesWithoutAMissionManager) {
   e.Destroy(&manager->sceneObject());
   Steps(1);
