@@ -13,6 +13,7 @@
 #include "platform/fpkit/FirstPersonController.h"
 #include "platform/fpkit/PickUpInteraction.h"
 #include "platform/window/AudioOut.h"
+#include "platform/window/FocusState.h"
 #include "platform/window/Font.h"
 #include "platform/window/GlApi.h"
 #include "platform/window/Hud.h"
@@ -72,8 +73,7 @@ struct GameWindow::Impl {
 
   glm::ivec2 pixels{1280, 720};  // drawable size
   glm::vec2 pointScale{1.f};     // window coordinates to drawable pixels
-  bool keyboardFocus = true;
-  bool minimized = false;
+  FocusState focus;
   bool appFocus = true;
   bool uiMode = true;       // a menu or pause screen has the mouse
   bool mouseFreed = false;  // Esc with nothing to pause: the player asked for the cursor
@@ -152,15 +152,16 @@ struct GameWindow::Impl {
     haveFrame = true;
   }
 
-  void SetAppFocus() {
-    const bool focus = keyboardFocus && !minimized;
-    if (focus == appFocus) return;
-    appFocus = focus;
-    if (!focus) {
+  void OnFocusEvent(WindowFocusEvent e) {
+    const std::optional<bool> changed = focus.Apply(e);
+    if (!changed) return;
+    appFocus = *changed;
+    if (!appFocus) {
+      // Keys released while away never come back up: let go of everything now.
       input->ReleaseAll();
       pointer.Cancel();
     }
-    engine.SetApplicationFocus(focus);
+    engine.SetApplicationFocus(appFocus);
   }
 
   void Escape() {
@@ -203,15 +204,14 @@ struct GameWindow::Impl {
     switch (e.type) {
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_GAINED: keyboardFocus = true; break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: keyboardFocus = false; break;
-          case SDL_WINDOWEVENT_MINIMIZED: minimized = true; break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: OnFocusEvent(WindowFocusEvent::FocusGained); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: OnFocusEvent(WindowFocusEvent::FocusLost); break;
+          case SDL_WINDOWEVENT_MINIMIZED: OnFocusEvent(WindowFocusEvent::Minimized); break;
           case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_MAXIMIZED: minimized = false; break;
+          case SDL_WINDOWEVENT_MAXIMIZED: OnFocusEvent(WindowFocusEvent::Restored); break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSizes(); break;
           default: break;
         }
-        SetAppFocus();
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
