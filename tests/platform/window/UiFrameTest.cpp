@@ -78,9 +78,14 @@ class UiFrameTest : public ::testing::Test {
     e->position = pos;
     return e;
   }
-  UiFrame Build(glm::vec2 window = {1280, 720}) { return engine::BuildUiFrame(t.engine, window); }
+  // The frame stays here, so what a test reads from it lives until the next Build.
+  const UiFrame& Build(glm::vec2 window = {1280, 720}) {
+    frame = engine::BuildUiFrame(t.engine, window);
+    return frame;
+  }
 
   TestEngine t;
+  UiFrame frame;
 };
 
 void ExpectRect(const PixelRect& r, float x, float y, float w, float h) {
@@ -170,7 +175,8 @@ TEST_F(UiFrameTest, ImagesCarrySpriteTintAndFill) {
   bar->color = {0.5f, 1.f, 1.f, 0.8f};
   bar->filled = true;
   bar->SetFillAmount(0.25f);
-  const auto& d = Build().draws.at(0);
+  const UiFrame f = Build();
+  const auto& d = f.draws.at(0);
   EXPECT_EQ(d.shape, "key");
   EXPECT_FLOAT_EQ(d.fill, 0.25f);
   EXPECT_FLOAT_EQ(d.color.r, 0.5f);
