@@ -61,8 +61,8 @@ float Falloff(float d, float range) {
 vec3 Shade(vec3 n, vec3 v, vec3 l, vec3 radiance, vec3 albedo) {
   float nl = max(dot(n, l), 0.0);
   vec3 h = normalize(l + v);
-  float spec = pow(max(dot(n, h), 0.0), 24.0) * 0.05;
-  return radiance * (albedo * nl + vec3(spec) * nl);
+  float specular = pow(max(dot(n, h), 0.0), 24.0) * 0.05;
+  return radiance * (albedo * nl + vec3(specular) * nl);
 }
 
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
