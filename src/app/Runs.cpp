@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/Settings.h"
 
 namespace app {
 
@@ -31,6 +32,16 @@ std::unique_ptr<engine::Engine> MakeGameEngine(const RunOptions& options, bool c
   if (options.offline) e->device().OverrideReachability(engine::NetworkReachability::NotReachable);
   if (options.memoryMb) e->device().OverrideSystemMemoryMB(*options.memoryMb);
   return e;
+}
+
+bool SettingsFileLoads(const std::filesystem::path& file) {
+  engine::Log log;
+  auto sink = std::make_shared<engine::MemorySink>();
+  log.AddSink(sink);
+  engine::Settings settings(log);
+  if (settings.Load(file)) return true;
+  for (const auto& entry : sink->Entries()) std::fprintf(stderr, "hollowvigil: %s\n", entry.message.c_str());
+  return false;
 }
 
 int RunHeadless(const RunOptions& options) {

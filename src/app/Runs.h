@@ -1,6 +1,7 @@
 #pragma once
 // The runs of the executable: headless play and the scene check.
 
+#include <filesystem>
 #include <memory>
 
 #include "app/RunOptions.h"
@@ -12,6 +13,8 @@ namespace app {
 [[nodiscard]] std::unique_ptr<engine::Engine> MakeGameEngine(const RunOptions& options, bool consoleLog);
 /// @brief Fixed 60 frames per second of game time, as fast as the machine allows. Exit code.
 int RunHeadless(const RunOptions& options);
+/// @brief True if the settings file reads; otherwise prints why (file, what) to stderr.
+[[nodiscard]] bool SettingsFileLoads(const std::filesystem::path& file);
 /// @brief Loads and validates every scene of the build list; one line per problem. Exit code.
 int CheckScenes(const RunOptions& options);
 

@@ -4,8 +4,6 @@
 // check. The last tests run the real executable.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -18,6 +16,7 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/UI.h"
 #include "platform/services/AndroidBridge.h"
+#include "support/RunGame.h"
 
 using frontend_test::kFrame;
 using frontend_test::TempDir;
@@ -154,15 +153,7 @@ TEST(StartupFlow, OfflineTheConnectivityCheckWaitsThenGoesOnByItself) {
 
 // --- The executable ---
 
-std::string RunGame(const std::string& args) {
-  std::string out;
-  const std::string cmd = std::string("'") + HV_HOLLOWVIGIL_EXE + "' " + args + " 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-  if (!pipe) return "cannot start " + cmd;
-  std::array<char, 512> buf{};
-  while (std::fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
-  return out;
-}
+std::string RunGame(const std::string& args) { return testing_support::RunGame(args).output; }
 
 TEST(StartupFlowExecutable, AFreshRunStopsAtTheConsentScreen) {
   TempDir dir;
