@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/SceneChecks.h"
 #include "game/GameTypes.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
@@ -104,6 +105,7 @@ int CheckScenes(const RunOptions& options) {
     engine::ValidationReport report;
     report.scene = name + ".json";
     engine::ValidateStaged(*e, staged, report);
+    CheckReachability(*e, staged, report);
     for (const auto& p : report.Problems()) std::printf("%s\n", p.c_str());
     problems += static_cast<int>(report.Problems().size());
   }

@@ -5,6 +5,7 @@
 #include "game/gameplay/GameplayTypes.h"
 #include "game/hazards/EnemyTypes.h"
 #include "game/hazards/HazardTypes.h"
+#include "game/hazards/ModeTypes.h"
 #include "game/hazards/SwitchTypes.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/fpkit/KitTypes.h"
@@ -16,5 +17,6 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterHazardTypes(registry);
   RegisterEnemyTypes(registry);
   RegisterSwitchTypes(registry);
+  RegisterModeTypes(registry);
   RegisterFrontendTypes(registry);
 }
