@@ -69,9 +69,9 @@ MATERIALS = {
     "bulbSick": {"color": [0.7, 0.9, 0.6], "emissive": [0.45, 0.75, 0.3]},
     "bulbRed": {"color": [1, 0.3, 0.2], "emissive": [0.9, 0.12, 0.06]},
     "bulbOff": {"color": [0.3, 0.28, 0.25]},
-    "moonGlass": {"color": [0.05, 0.07, 0.12], "emissive": [0.06, 0.1, 0.2]},
+    "moonGlass": {"color": [0.04, 0.05, 0.08], "emissive": [0.025, 0.04, 0.08]},
     "candleFlame": {"color": [1, 0.8, 0.4], "emissive": [1.0, 0.6, 0.2]},
-    "zoneGlow": {"color": [0.25, 0.02, 0.02], "emissive": [0.85, 0.08, 0.04]},
+    "zoneGlow": {"color": [0.14, 0.01, 0.01], "emissive": [0.42, 0.035, 0.02]},
     "hintGlow": {"color": [0.3, 0.5, 0.3], "emissive": [0.35, 0.9, 0.45]},
     "buttonGlow": {"color": [0.5, 0.05, 0.05], "emissive": [1.0, 0.15, 0.08]},
     "exitGreen": {"color": [0.1, 0.4, 0.15], "emissive": [0.15, 0.85, 0.3]},
@@ -121,7 +121,7 @@ SPRITES = {
     "iconBell": {"color": [0.78, 0.8, 0.86, 1], "shape": "star"},
     "tick": {"color": [0.35, 0.9, 0.4, 1], "shape": "check"},
     "slotFrame": {"color": [0.04, 0.04, 0.05, 0.8], "shape": "rounded"},
-    "panel": {"color": [0.03, 0.03, 0.04, 0.86], "shape": "rounded"},
+    "panel": {"color": [1, 1, 1, 1], "shape": "rounded"},
     "solid": {"color": [1, 1, 1, 1], "shape": "rect"},
     "pauseIcon": {"color": [0.88, 0.84, 0.76, 1], "shape": "rounded"},
 }
@@ -490,7 +490,7 @@ def house():
         obj("RatHole", pos=[16.45, 0, 6.3], rot=[0, 90, 0]),
         switch_assembly("RatSwitch", "Study/RatSwitch", [16.12, 1.2, 3.4], 90, False, "Press me", spawn="Study/RatHole",
                         extra_children=[obj("Hint", pos=[0, 0.75, 0.06], children=[
-                            visual("Arrow", [0, 0, 0], [0.02, 0.3, 0.3], "hintGlow", shape="sphere"),
+                            visual("Arrow", [0, 0, 0], [0.3, 0.3, 0.02], "hintGlow", shape="sphere"),
                             obj("HintLight", pos=[0, 0, 0.25], comps=[light("point", (0.35, 1.0, 0.45), 0.6, 2.0)]),
                         ])]),
     ]))
@@ -568,7 +568,8 @@ def house():
     # The vault: the escape switch, and the sign over it.
     objs.append(obj("Vault", children=[
         visual("ExitSign", [51.88, 2.45, 0], [0.04, 0.3, 0.8], "exitGreen"),
-        visual("Scratches", [51.89, 1.2, -1.2], [0.02, 1.2, 0.5], "bloodStain"),
+        visual("Scratches", [51.895, 1.0, -1.4], [0.01, 0.9, 0.12], "bloodStain"),
+        visual("Scratches2", [51.895, 1.05, -1.2], [0.01, 1.0, 0.08], "bloodStain"),
     ]))
     objs.append(switch_assembly("EscapeSwitch", "EscapeSwitch", [51.88, 1.25, 0], -90, True, "Escape"))
 
@@ -670,7 +671,7 @@ def button(name, label, op, pos, size=(320, 64), color=(0.28, 0.05, 0.05, 1)):
                          text("Label", label, size, font=28)])
 
 
-def message_panel(name, label, seconds, color, pos=(0, -40), size=(560, 72), anchor=(0.5, 1), pivot=(0.5, 1),
+def message_panel(name, label, seconds, color, pos=(0, -40), size=(660, 72), anchor=(0.5, 1), pivot=(0.5, 1),
                   font=26):
     return obj(name, active=False, comps=[
         {"type": "UIElement", "anchor": list(anchor), "pivot": list(pivot), "position": list(pos),
@@ -713,7 +714,7 @@ def hud():
                       (0.06, 0.2, 0.08, 0.9)),
         message_panel("RejectedPanel", "That does not belong here.", 2.5, (0.3, 0.04, 0.04, 0.9)),
         message_panel("MissionCompletePanel", "A door has opened somewhere in the dark...", 3.5,
-                      (0.05, 0.05, 0.07, 0.92), pos=(0, 80), size=(700, 110), anchor=(0.5, 0.5),
+                      (0.05, 0.05, 0.07, 0.92), pos=(0, 80), size=(860, 110), anchor=(0.5, 0.5),
                       pivot=(0.5, 0.5), font=32),
         obj("PausePanel", active=False, comps=[{"type": "UIElement", "stretch": True}], children=[
             image("Dim", stretch=True, color=(0, 0, 0, 0.78), raycast=True),

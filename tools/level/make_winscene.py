@@ -29,6 +29,9 @@ MATERIALS = {
     "doorway": {"color": [0.05, 0.03, 0.02], "emissive": [0.35, 0.16, 0.06]},
     "darkWindow": {"color": [0.02, 0.02, 0.03], "emissive": [0.01, 0.012, 0.02]},
     "dawn": {"color": [1, 0.7, 0.45], "emissive": [1.0, 0.55, 0.3]},
+    "horizon": {"color": [0.3, 0.12, 0.06], "emissive": [0.9, 0.38, 0.16]},
+    "dusk": {"color": [0.12, 0.05, 0.07], "emissive": [0.42, 0.16, 0.2]},
+    "sky": {"color": [0.02, 0.03, 0.06], "emissive": [0.1, 0.12, 0.24]},
     "treeBark": {"color": [0.05, 0.04, 0.035]},
     "bulbOn": {"color": [1, 0.85, 0.6], "emissive": [1.0, 0.72, 0.38]},
     "bulbOff": {"color": [0.3, 0.28, 0.25]},
@@ -36,7 +39,7 @@ MATERIALS = {
 }
 
 SPRITES = {
-    "panel": {"color": [0.03, 0.03, 0.04, 0.86], "shape": "rounded"},
+    "panel": {"color": [1, 1, 1, 1], "shape": "rounded"},
     "solid": {"color": [1, 1, 1, 1], "shape": "rect"},
 }
 
@@ -96,8 +99,12 @@ def scenery():
             obj("Spill", pos=[0, 1.2, -0.8], comps=[light("point", (1.0, 0.55, 0.25), 0.9, 4.0)]),
         ]),
         obj("Trees", children=trees),
-        obj("Dawn", pos=[-18, 1.5, 40], comps=[mesh("dawn", shape="sphere", size=[9, 9, 9]),
-                                               light("point", (1.0, 0.6, 0.4), 1.2, 70)]),
+        # First light behind the house: a glowing band low on the horizon, a paler sky above.
+        visual("Horizon", [0, 0.9, 19], [90, 2.0, 0.1], "horizon"),
+        visual("Dusk", [0, 2.9, 19.1], [90, 2.0, 0.1], "dusk"),
+        visual("Sky", [0, 10.9, 19.2], [90, 14, 0.1], "sky"),
+        obj("Dawn", pos=[9.5, 1.0, 18.8], comps=[mesh("dawn", shape="sphere", size=[3, 3, 0.2]),
+                                                light("point", (1.0, 0.6, 0.4), 1.0, 30)]),
     ]
 
 
