@@ -87,6 +87,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   if (*secondsOpt) o.seconds = seconds;
   if (*memOpt) o.memoryMb = memoryMb;
   o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+  o.dataDirGiven = !dataDir.empty();
   if (!assetsDir.empty()) o.assetsDir = assetsDir;
   if (!settings.empty()) o.settingsFile = settings;
   return result;

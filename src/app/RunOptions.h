@@ -16,6 +16,7 @@ struct RunOptions {
   std::optional<std::uint64_t> frames;
   std::optional<double> seconds;
   std::filesystem::path dataDir;
+  bool dataDirGiven = false;  // --data-dir was on the command line (else dataDir is the default)
   std::filesystem::path assetsDir;
   std::filesystem::path settingsFile;
   std::uint64_t seed = 1;

@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
+#include "app/Autopilot.h"
 #include "app/SceneChecks.h"
 #include "game/GameTypes.h"
 #include "platform/engine/Device.h"
@@ -45,7 +47,81 @@ bool SettingsFileLoads(const std::filesystem::path& file) {
   return false;
 }
 
+namespace {
+
+/// During an autopilot run the game's warnings and errors still reach the terminal; its
+/// info lines do not, so the run's own event lines stay readable.
+class ProblemSink final : public engine::LogSink {
+ public:
+  void Write(engine::LogLevel level, std::string_view message) override {
+    if (level == engine::LogLevel::Info) return;
+    std::fprintf(stderr, "%s: %.*s\n", engine::LogLevelName(level), static_cast<int>(message.size()), message.data());
+  }
+};
+
+/// Removes the directory it holds when the run ends, whichever way it ends.
+struct FreshDataDir {
+  std::filesystem::path path;
+  ~FreshDataDir() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+};
+
+int RunAutopilot(const RunOptions& options) {
+  RunOptions o = options;
+  // Without --data-dir the run plays as a first-time player and leaves the player's own
+  // prefs alone: a fresh private directory, removed afterwards.
+  FreshDataDir fresh;
+  if (!o.dataDirGiven) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "hollowvigil-autopilot-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::fprintf(stderr, "hollowvigil: cannot make a fresh data directory in %s\n",
+                   std::filesystem::temp_directory_path().c_str());
+      return 1;
+    }
+    fresh.path = pattern;
+    o.dataDir = fresh.path;
+  }
+  auto e = MakeGameEngine(o, false);
+  e->log().AddSink(std::make_shared<ProblemSink>());
+  auto& scenes = e->scenes();
+  if (scenes.BuildList().empty()) {
+    std::fprintf(stderr, "hollowvigil: the build list is empty or missing (%s)\n",
+                 (e->AssetsDir() / "scenes" / "build.json").c_str());
+    return 1;
+  }
+  if (!o.startScene.empty() && scenes.BuildIndexOf(o.startScene) < 0) {
+    std::fprintf(stderr, "hollowvigil: --start-scene: '%s' is not in the build list\n", o.startScene.c_str());
+    return 2;
+  }
+  AutopilotConfig config;
+  config.seed = o.seed;
+  if (o.seconds) config.timeLimitSeconds = *o.seconds;
+  if (o.frames) config.timeLimitSeconds = static_cast<double>(*o.frames) * kFrameDelta;
+  // Started in the level, the win scene ends the run; started in the front end, the run
+  // goes back to the menu after it.
+  config.returnToMenu = o.startScene != config.gameplayScene;
+  auto pilot = std::make_shared<Autopilot>(*e, config, [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  });
+  if (o.startScene.empty())
+    scenes.LoadScene(0);
+  else
+    scenes.LoadScene(o.startScene);
+  const int code = PlayWithAutopilot(*e, pilot);
+  e->prefs().Save();
+  std::printf("%s\n", fmt::format("autopilot: {} ({} death(s), {} retry(s), {:.1f} s of game time, seed {})",
+                                  pilot->Verdict(), pilot->Deaths(), pilot->Retries(), e->time().unscaledTime(), o.seed)
+                          .c_str());
+  return code;
+}
+
+}  // namespace
+
 int RunHeadless(const RunOptions& options) {
+  if (options.autopilot) return RunAutopilot(options);
   auto e = MakeGameEngine(options, true);
   auto& scenes = e->scenes();
   if (scenes.BuildList().empty()) {

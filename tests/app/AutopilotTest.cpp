@@ -1,0 +1,315 @@
+// The autopilot end to end: real frames, real components, only the player's inputs and
+// button clicks. A small house of our own (two missions, a door per mission, the three-button
+// chain, the big door, the escape switch, a monster, fail and pause panels) pins the pilot's
+// behaviour; the shipped level and the front-end chain are played as the executable plays them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Autopilot.h"
+#include "game/GameTypes.h"
+#include "game/gameplay/MissionManager.h"
+#include "game/gameplay/PlayerHealth.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/engine/Settings.h"
+#include "platform/fpkit/PickUpInteraction.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+using testing_support::TestEngine;
+
+const std::filesystem::path kHouse = std::filesystem::path(HV_TEST_DATA_DIR) / "scenes" / "AutopilotHouse.json";
+
+bool Has(const std::vector<std::string>& lines, const std::string& text) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+int CountOf(const std::vector<std::string>& lines, const std::string& text) {
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                        [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+/// The house stands in for "Gameplay", so Retry reloads it like the real level; the win
+/// scene is a bare scene of that name.
+class AutopilotHouse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& scenes = t.engine.scenes();
+    scenes.RegisterBuilder("Gameplay", [this](engine::Engine& e) {
+      engine::StagedScene staged;
+      std::string error;
+      ASSERT_TRUE(engine::StageSceneFile(e, kHouse, staged, error)) << error;
+      e.AttachStaged(std::move(staged));
+      ++loads;
+      if (afterLoad) afterLoad(e);
+    });
+    scenes.RegisterBuilder("WinScene", [](engine::Engine& e) { e.CreateObject("Escaped"); });
+  }
+
+  int Play(std::uint64_t seed, double limitSeconds = 20.0 * 60.0) {
+    app::AutopilotConfig config;
+    config.seed = seed;
+    config.timeLimitSeconds = limitSeconds;
+    pilot = std::make_shared<app::Autopilot>(t.engine, config, [this](const std::string& l) { lines.push_back(l); });
+    t.engine.scenes().LoadScene("Gameplay");
+    const int code = app::PlayWithAutopilot(t.engine, pilot);
+    if (std::getenv("HV_AUTOPILOT_ECHO")) std::fputs(Joined(lines).c_str(), stdout);
+    return code;
+  }
+
+  TestEngine t{RegisterGameTypes};
+  std::shared_ptr<app::Autopilot> pilot;
+  std::vector<std::string> lines;
+  int loads = 0;
+  std::function<void(engine::Engine&)> afterLoad;
+};
+
+TEST_F(AutopilotHouse, PlaysBothMissionsPressesTheChainAndEscapes) {
+  ASSERT_EQ(Play(1), 0) << pilot->Verdict() << "\n" << Joined(lines);
+  EXPECT_EQ(t.engine.scenes().ActiveSceneName(), "WinScene");
+  EXPECT_TRUE(Has(lines, "item delivered: \"Key\" (mission 1 of 2: 1 of 1)")) << Joined(lines);
+  EXPECT_EQ(CountOf(lines, "item delivered: \"Fuse\""), 2) << Joined(lines);
+  EXPECT_TRUE(Has(lines, "mission 1 of 2 complete"));
+  EXPECT_TRUE(Has(lines, "door opened: \"ClosedDoor0\""));
+  EXPECT_TRUE(Has(lines, "all missions complete"));
+  EXPECT_TRUE(Has(lines, "door opened: the chain of three buttons is complete"));
+  EXPECT_TRUE(Has(lines, "pressed the escape switch"));
+  EXPECT_TRUE(Has(lines, "escaped: \"WinScene\" is loaded"));
+  EXPECT_FALSE(Has(lines, "\"Rock\"")) << "an item no mission asks for is left alone";
+  EXPECT_EQ(pilot->Verdict(), "escaped");
+}
+
+TEST_F(AutopilotHouse, DiesPressesRetryOnTheFailPanelAndEscapesOnTheNextTry) {
+  // The first visit only: a frail player with the monster standing beside the start.
+  afterLoad = [this](engine::Engine& e) {
+    if (loads != 1) return;
+    e.FindWithTag("Player")->GetComponent<PlayerHealth>()->health = 5.f;
+    e.Find("Monster")->SetPosition({0.f, 0.f, -1.f});
+  };
+  ASSERT_EQ(Play(2), 0) << pilot->Verdict() << "\n" << Joined(lines);
+  EXPECT_TRUE(Has(lines, "hit taken: health 0")) << Joined(lines);
+  EXPECT_TRUE(Has(lines, "died at ("));
+  EXPECT_TRUE(Has(lines, "retry: pressed \"Retry\" on the fail panel")) << "not \"Menu\", the panel's other button";
+  EXPECT_EQ(pilot->Deaths(), 1);
+  EXPECT_EQ(pilot->Retries(), 1);
+  EXPECT_EQ(loads, 2) << "Retry reloads the level through the loading bar";
+  EXPECT_EQ(CountOf(lines, "mission 1 of 2 complete"), 1);
+  EXPECT_EQ(t.engine.scenes().ActiveSceneName(), "WinScene");
+}
+
+TEST_F(AutopilotHouse, ALevelThatCannotBeWonEndsTheRunSayingWhereItGotStuck) {
+  // The only key is gone: the first mission can never be completed.
+  afterLoad = [](engine::Engine& e) { e.Destroy(e.Find("Items")->Find("Key")); };
+  EXPECT_EQ(Play(3, 60.0), 1);
+  EXPECT_FALSE(pilot->Succeeded());
+  const std::string verdict = pilot->Verdict();
+  EXPECT_EQ(verdict.rfind("stuck: no escape within 01:00.0 of game time; last in \"Gameplay\" at (", 0), 0u) << verdict;
+  EXPECT_NE(verdict.find("mission 1 of 2"), std::string::npos) << verdict;
+  // Waiting for the key to turn up, it restarts the level once from the pause menu.
+  EXPECT_TRUE(Has(lines, "restarting the level: mission 1 needs \"Key\" and none is left that it can get to"))
+      << Joined(lines);
+  EXPECT_TRUE(Has(lines, "retry: pressed \"Restart\" on the pause panel")) << Joined(lines);
+  EXPECT_GE(loads, 2);
+  EXPECT_EQ(pilot->Deaths(), 0);
+}
+
+TEST_F(AutopilotHouse, PutsDownWhatTheMissionDoesNotNeed) {
+  // A rock in the player's hands at the start: the first mission wants the key.
+  afterLoad = [](engine::Engine& e) {
+    auto* pickUp = e.FindWithTag("Player")->GetComponent<engine::PickUpInteraction>();
+    ASSERT_TRUE(pickUp->PickUp(*e.Find("Items")->Find("Rock")));
+  };
+  ASSERT_EQ(Play(4), 0) << pilot->Verdict() << "\n" << Joined(lines);
+  EXPECT_TRUE(Has(lines, "dropped \"Rock\" (not needed now)")) << Joined(lines);
+  EXPECT_TRUE(Has(lines, "item delivered: \"Key\""));
+}
+
+// ---------------------------------------------------------------------------------------
+// The shipped game: build list, scene files and settings as the executable uses them.
+
+struct TempDir {
+  TempDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("hv-autopilot-") + info->test_suite_name() + "-" + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    path = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::filesystem::path path;
+};
+
+struct ShippedGame {
+  explicit ShippedGame(const std::filesystem::path& dataDir) : t({}, Config(dataDir), true) {
+    t.engine.device().OverrideReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  }
+  static engine::EngineConfig Config(const std::filesystem::path& dataDir) {
+    engine::EngineConfig cfg;
+    cfg.dataDir = dataDir;
+    cfg.seed = 1;
+    cfg.modules.push_back(RegisterGameTypes);
+    return cfg;
+  }
+  int Play(app::AutopilotConfig config, const std::string& startScene) {
+    pilot = std::make_shared<app::Autopilot>(t.engine, config, [this](const std::string& l) { lines.push_back(l); });
+    if (startScene.empty())
+      t.engine.scenes().LoadScene(0);
+    else
+      t.engine.scenes().LoadScene(startScene);
+    const int code = app::PlayWithAutopilot(t.engine, pilot);
+    if (std::getenv("HV_AUTOPILOT_ECHO")) std::fputs(Joined(lines).c_str(), stdout);
+    return code;
+  }
+  TestEngine t;
+  std::shared_ptr<app::Autopilot> pilot;
+  std::vector<std::string> lines;
+};
+
+class ShippedLevel : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(ShippedLevel, EscapesFromGameplayToTheWinScene) {
+  TempDir dir;
+  ShippedGame game(dir.path);
+  app::AutopilotConfig config;
+  config.seed = GetParam();
+  ASSERT_EQ(game.Play(config, "Gameplay"), 0) << game.pilot->Verdict() << "\n" << Joined(game.lines);
+  EXPECT_EQ(game.t.engine.scenes().ActiveSceneName(), "WinScene");
+  EXPECT_TRUE(Has(game.lines, "item delivered: ")) << Joined(game.lines);
+  EXPECT_TRUE(Has(game.lines, "mission 1 of "));
+  EXPECT_TRUE(Has(game.lines, "all missions complete"));
+  EXPECT_TRUE(Has(game.lines, "door opened: "));
+  EXPECT_TRUE(Has(game.lines, "pressed the escape switch"));
+  EXPECT_TRUE(Has(game.lines, "escaped: \"WinScene\" is loaded"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ShippedLevel, ::testing::Values(1u, 7u, 13u),
+                         [](const ::testing::TestParamInfo<std::uint64_t>& info) {
+                           return "seed" + std::to_string(info.param);
+                         });
+
+TEST(ShippedFrontEnd, FreshDataGoesFromBootThroughConsentAndMenuToTheEscapeAndBackToTheMenu) {
+  TempDir dir;
+  ShippedGame game(dir.path);
+  app::AutopilotConfig config;
+  config.returnToMenu = true;
+  ASSERT_EQ(game.Play(config, ""), 0) << game.pilot->Verdict() << "\n" << Joined(game.lines);
+  const auto& lines = game.lines;
+  EXPECT_TRUE(Has(lines, "scene \"Boot\"")) << Joined(lines);
+  EXPECT_TRUE(Has(lines, "consent: pressed \"OK\""));
+  EXPECT_TRUE(Has(lines, "menu: pressed \"Play\""));
+  EXPECT_TRUE(Has(lines, "menu: chose the mode \""));
+  EXPECT_TRUE(Has(lines, "escaped: \"WinScene\" is loaded"));
+  EXPECT_TRUE(Has(lines, "back at the main menu"));
+  EXPECT_EQ(game.t.engine.scenes().ActiveSceneName(), "MainMenu");
+  EXPECT_EQ(game.pilot->Verdict(), "escaped and came back to the main menu");
+  const int mode = game.t.engine.prefs().GetInt("Mode", -1);
+  EXPECT_TRUE(mode >= 0 && mode <= 2) << "the chosen mode is stored: " << mode;
+}
+
+TEST(ShippedFrontEnd, OfflineOnTheConnectivityChainReportsTheNoInternetPanelAndStops) {
+  TempDir dir;
+  ShippedGame game(dir.path);
+  game.t.engine.settings().SetString("startup.chain", "connectivity");
+  game.t.engine.device().OverrideReachability(engine::NetworkReachability::NotReachable);
+  app::AutopilotConfig config;
+  config.returnToMenu = true;
+  EXPECT_EQ(game.Play(config, ""), 1);
+  EXPECT_TRUE(Has(game.lines, "no internet: the connectivity check shows \"No internet connection\""))
+      << Joined(game.lines);
+  EXPECT_EQ(
+      game.pilot->Verdict(),
+      "stopped at the connectivity check in \"Connectivity\": \"No internet connection\" (the device is offline)");
+  EXPECT_FALSE(Has(game.lines, "scene \"MainMenu\""));
+}
+
+// The executable: exit codes, the lines it prints, and the player's own data left alone.
+struct ExeRun {
+  int code = -1;
+  std::string out;
+};
+
+ExeRun RunExe(const std::string& args, const std::string& env = "") {
+  ExeRun r;
+  const std::string command = env + " '" + std::string(HV_HOLLOWVIGIL_EXE) + "' " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  char buf[4096];
+  while (std::fgets(buf, sizeof buf, pipe)) r.out += buf;
+  const int status = pclose(pipe);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(AutopilotExecutable, EscapesFromGameplayAndExitsZero) {
+  TempDir dir;
+  const ExeRun r =
+      RunExe("--headless --autopilot --start-scene Gameplay --seed 5 --data-dir '" + dir.path.string() + "'");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("escaped: \"WinScene\" is loaded\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nautopilot: escaped ("), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Player Health"), std::string::npos) << "the game's info lines stay out of the report";
+}
+
+TEST(AutopilotExecutable, OfflineConnectivityChainExitsOneAndLeavesThePlayersDataAlone) {
+  TempDir dir;
+  const auto settings = dir.path / "connectivity.json";
+  {
+    std::FILE* f = std::fopen(settings.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(R"({"startup": {"chain": "connectivity"}})", f);
+    std::fclose(f);
+  }
+  const auto home = dir.path / "xdg";
+  const ExeRun r = RunExe("--headless --autopilot --offline --settings '" + settings.string() + "'",
+                          "XDG_DATA_HOME='" + home.string() + "'");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("no internet: the connectivity check shows \"No internet connection\""), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("autopilot: stopped at the connectivity check"), std::string::npos) << r.out;
+  // Without --data-dir the run used a fresh directory of its own, not the player's.
+  EXPECT_FALSE(std::filesystem::exists(home / "hollowvigil")) << r.out;
+}
+
+TEST(AutopilotExecutable, AStartSceneOutsideTheBuildListIsABadCommandLine) {
+  const ExeRun r = RunExe("--headless --autopilot --start-scene Attic");
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find("--start-scene: 'Attic' is not in the build list"), std::string::npos) << r.out;
+}
+
+TEST(Autopilot, PressesLastForOnePoll) {
+  TestEngine t{RegisterGameTypes};
+  app::Autopilot pilot(t.engine, {}, {});
+  pilot.BeforeFrame();
+  const engine::InputState first = pilot.Poll();
+  const engine::InputState second = pilot.Poll();
+  EXPECT_FALSE(first.pick || first.interact || first.touch);
+  EXPECT_FALSE(second.pick || second.interact || second.touch);
+  EXPECT_FALSE(pilot.Done()) << "no scene yet is not the end of the run";
+}
+
+}  // namespace
