@@ -177,6 +177,7 @@ struct Context {
   double start;
   int deaths = 0;
   int retries = 0;
+  int restarts = 0;  // from the pause menu, when stuck
   bool won = false;
   bool done = false;
   bool succeeded = false;
@@ -437,7 +438,7 @@ class GameplayPilot final : public ScenePilot {
   static constexpr float kJitterMetres = 4.f;    // how much a run's own taste sways its choices
   static constexpr double kBanSeconds = 30.0;    // a goal given up is left alone this long
   static constexpr double kNothingToDoSeconds = 20.0;
-  static constexpr int kMaxRestarts = 5;
+  static constexpr int kMaxRestarts = 5;       // per run; then it waits for the time limit
   static constexpr float kFleeHealth = 35.f;   // below this the monster is run from
   static constexpr double kFleeSeconds = 8.0;  // at most this long at a time
   static constexpr double kStuckSeconds = 1.5;
@@ -480,7 +481,7 @@ class GameplayPilot final : public ScenePilot {
   Goal ChooseAfterMissions(const Sight& s, const std::string& why);
   [[nodiscard]] bool Banned(const engine::SceneObject* o) const;
   void BanGoal(const std::string& why);
-  void StartRestart(const Sight& s, const std::string& why);
+  void StartRestart(const std::string& why);
   void Restart(const Sight& s);
   void HandleDeath(const Sight& s);
 
@@ -501,6 +502,15 @@ class GameplayPilot final : public ScenePilot {
   }
   void FacePoint(const Sight& s, const glm::vec3& point) { Face(YawTowards(s.eye, point), PitchTowards(s.eye, point)); }
   [[nodiscard]] bool InReach(const Sight& s, const engine::SceneObject& target, float reach) const;
+  /// Where to stand and how to look so that a point fixed in the view's axes (the hands'
+  /// reach, the carried object) lands on `target`.
+  struct Placement {
+    glm::vec3 stand{0.f};  // feet
+    float yaw = 0.f;
+    float pitch = 0.f;
+  };
+  [[nodiscard]] static Placement PlaceFor(const Sight& s, const glm::vec3& target, const glm::vec3& inView,
+                                          float minPitch, float maxPitch);
   void KeepAwayFromMonster(const Sight& s);
   void WatchProgress(const Sight& s);
   /// Turns the wanted view and world movement into this frame's input.
@@ -508,7 +518,7 @@ class GameplayPilot final : public ScenePilot {
 
   [[nodiscard]] glm::vec3 NavPoint(const glm::vec3& p) const;
   [[nodiscard]] float PathLength(const glm::vec3& from, const glm::vec3& to) const;
-  [[nodiscard]] float Jitter(const engine::SceneObject* o);
+  [[nodiscard]] float Jitter(engine::SceneObject* o);
 
   // Event memory.
   float lastHealth_ = kNaN;
@@ -535,7 +545,6 @@ class GameplayPilot final : public ScenePilot {
   bool restarting_ = false;
   bool restartPaused_ = false;
   double restartAt_ = 0.0;
-  int restarts_ = 0;
   // Progress watch: is the player getting anywhere?
   glm::vec3 watchFrom_{0.f};
   double watchSince_ = 0.0;
@@ -652,15 +661,11 @@ void GameplayPilot::NoticeMissions(const Sight& s) {
   };
   auto reportDeliveries = [&](int missionIndex, const std::vector<bool>& now) {
     const Mission& mission = m->missions[static_cast<std::size_t>(missionIndex)];
-    int count = 0;
-    for (bool c : now) count += c ? 1 : 0;
-    int shownCount = 0;
-    for (bool c : lastCollected_) shownCount += c ? 1 : 0;
+    auto delivered = static_cast<int>(std::count(lastCollected_.begin(), lastCollected_.end(), true));
     for (std::size_t i = 0; i < now.size(); ++i) {
       if (!now[i] || (i < lastCollected_.size() && lastCollected_[i])) continue;
-      ++shownCount;
       ctx_.Say(fmt::format("item delivered: {} (mission {} of {}: {} of {})", Quoted(mission.items[i].objectName),
-                           missionIndex + 1, total, std::min(shownCount, count), now.size()));
+                           missionIndex + 1, total, ++delivered, now.size()));
     }
   };
 
@@ -910,13 +915,12 @@ void GameplayPilot::HandleDeath(const Sight& s) {
   ctx_.Say("retry: pressed " + Quoted(label.empty() ? std::string("Retry") : label) + " on the fail panel");
 }
 
-void GameplayPilot::StartRestart(const Sight& s, const std::string& why) {
-  (void)s;
+void GameplayPilot::StartRestart(const std::string& why) {
   ctx_.Say("restarting the level: " + why);
   restarting_ = true;
   restartPaused_ = false;
   restartAt_ = ctx_.Now();
-  ++restarts_;
+  ++ctx_.restarts;
 }
 
 void GameplayPilot::Restart(const Sight& s) {
@@ -939,6 +943,9 @@ void GameplayPilot::Restart(const Sight& s) {
       pauseButton->Click();
       restartPaused_ = true;
       restartAt_ = ctx_.Now();
+    } else if (ctx_.Now() - restartAt_ > 3.0) {
+      activity_ = "wanted to restart, but the pause button brought up no pause panel";
+      restarting_ = false;
     }
     return;
   }
@@ -965,6 +972,28 @@ bool GameplayPilot::InReach(const Sight& s, const engine::SceneObject& target, f
   if (!hit) return false;
   const engine::SceneObject& o = hit->collider->sceneObject();
   return &o == &target || o.IsDescendantOf(&target);
+}
+
+GameplayPilot::Placement GameplayPilot::PlaceFor(const Sight& s, const glm::vec3& target, const glm::vec3& inView,
+                                                 float minPitch, float maxPitch) {
+  // First the pitch that brings the point to the target's height, then the distance and
+  // heading that bring it onto the target from where the player is now.
+  Placement place;
+  float bestErr = std::numeric_limits<float>::infinity();
+  for (float p = minPitch; p <= maxPitch; p += 0.5f) {
+    const float err = std::fabs(s.eye.y + (ViewRotation(0.f, p) * inView).y - target.y);
+    if (err < bestErr) {
+      bestErr = err;
+      place.pitch = p;
+    }
+  }
+  const glm::vec3 v = ViewRotation(0.f, place.pitch) * inView;
+  const float ahead = glm::length(glm::vec2(v.x, v.z));
+  const float bearing = YawTowards(s.eye, target);
+  place.yaw = bearing - glm::degrees(std::atan2(v.x, v.z));
+  const glm::vec3 eye = target - Heading(bearing) * ahead;
+  place.stand = glm::vec3(eye.x - (s.eye.x - s.feet.x), s.feet.y, eye.z - (s.eye.z - s.feet.z));
+  return place;
 }
 
 void GameplayPilot::Fetch(const Sight& s) {
@@ -994,13 +1023,11 @@ void GameplayPilot::Fetch(const Sight& s) {
 
 void GameplayPilot::Deliver(const Sight& s) {
   engine::SceneObject* carried = goal_.object.Get();
-  MissionManager* m = s.manager;
   engine::SceneObject* zone = s.mission ? s.mission->dropZone.Get() : nullptr;
   if (!carried || !zone) {
     activity_ = goal_.what + ", but the mission has no drop zone";
     return;
   }
-  (void)m;
   engine::Collider* trigger = TriggerOf(*zone);
   const glm::vec3 centre = trigger ? trigger->WorldCenter() : zone->Position();
   activity_ = goal_.what + " at " + Where(centre) + (Shown(zone) ? "" : " (the drop zone is not shown)");
@@ -1011,23 +1038,9 @@ void GameplayPilot::Deliver(const Sight& s) {
   // Close by: hold it low enough to go into the zone's volume, and walk it in.
   const auto box = trigger->Bounds();
   const glm::vec3 hold = s.pickUp->holdOffset;
-  const glm::vec3 eyeOffset = s.eye - s.feet;
-  const float targetY = std::clamp(centre.y, box.first.y + 0.1f, box.second.y - 0.1f);
-  float bestPitch = 0.f, bestErr = std::numeric_limits<float>::infinity();
-  for (float p = -75.f; p <= 30.f; p += 1.f) {
-    const glm::vec3 v = ViewRotation(0.f, p) * hold;
-    const float err = std::fabs(s.eye.y + v.y - targetY);
-    if (err < bestErr) {
-      bestErr = err;
-      bestPitch = p;
-    }
-  }
-  const glm::vec3 v = ViewRotation(0.f, bestPitch) * hold;
-  const float ahead = glm::length(glm::vec2(v.x, v.z));
-  const float side = glm::degrees(std::atan2(v.x, v.z));
-  const float bearing = YawTowards(s.eye, centre);
-  const glm::vec3 stand = centre - Heading(bearing) * ahead - eyeOffset * glm::vec3(1.f, 0.f, 1.f);
-  Face(bearing - side, bestPitch);
+  const glm::vec3 aim(centre.x, std::clamp(centre.y, box.first.y + 0.1f, box.second.y - 0.1f), centre.z);
+  const Placement place = PlaceFor(s, aim, hold, -75.f, 30.f);
+  Face(place.yaw, place.pitch);
   const glm::vec3 predicted = s.eye + ViewRotation(s.controller->Yaw(), s.controller->Pitch()) * hold;
   if (Inside(predicted, box, -0.05f)) {
     if (insideSince_ < 0.0) insideSince_ = ctx_.Now();
@@ -1039,7 +1052,7 @@ void GameplayPilot::Deliver(const Sight& s) {
     return;
   }
   insideSince_ = -1.0;
-  StepTowards(s, glm::vec3(stand.x, s.feet.y, stand.z), 1.f);
+  StepTowards(s, place.stand, 1.f);
 }
 
 void GameplayPilot::PressChain(const Sight& s) {
@@ -1089,27 +1102,10 @@ void GameplayPilot::PressChain(const Sight& s) {
     chainStepBefore_ = chain ? chain->currentStep : -1;
     return;
   }
-  // Solve the view for the hands to land on the button: the pitch that brings them to its
-  // height, then the distance and heading that bring them onto it.
-  float bestPitch = 0.f, bestErr = std::numeric_limits<float>::infinity();
-  const float lo = std::min(s.controller->minPitch, s.controller->maxPitch);
-  const float hi = std::max(s.controller->minPitch, s.controller->maxPitch);
-  for (float p = lo; p <= hi; p += 0.5f) {
-    const glm::vec3 v = ViewRotation(0.f, p) * reach;
-    const float err = std::fabs(s.eye.y + v.y - centre.y);
-    if (err < bestErr) {
-      bestErr = err;
-      bestPitch = p;
-    }
-  }
-  const glm::vec3 v = ViewRotation(0.f, bestPitch) * reach;
-  const float ahead = glm::length(glm::vec2(v.x, v.z));
-  const float side = glm::degrees(std::atan2(v.x, v.z));
-  const float bearing = YawTowards(s.eye, centre);
-  const glm::vec3 eyeOffset = s.eye - s.feet;
-  const glm::vec3 stand = centre - Heading(bearing) * ahead - eyeOffset * glm::vec3(1.f, 0.f, 1.f);
-  Face(bearing - side, bestPitch);
-  StepTowards(s, glm::vec3(stand.x, s.feet.y, stand.z), 0.6f);
+  const Placement place = PlaceFor(s, centre, reach, std::min(s.controller->minPitch, s.controller->maxPitch),
+                                   std::max(s.controller->minPitch, s.controller->maxPitch));
+  Face(place.yaw, place.pitch);
+  StepTowards(s, place.stand, 0.6f);
 }
 
 void GameplayPilot::PressSwitch(const Sight& s) {
@@ -1165,9 +1161,9 @@ void GameplayPilot::Idle(const Sight& s) {
   if (nothingSince_ < 0.0) nothingSince_ = ctx_.Now();
   // Keep looking about while waiting for something to turn up.
   Face(s.controller->Yaw() + 1.5f, 0.f);
-  if (s.mission && ctx_.Now() - nothingSince_ > kNothingToDoSeconds && restarts_ < kMaxRestarts) {
+  if (s.mission && ctx_.Now() - nothingSince_ > kNothingToDoSeconds && ctx_.restarts < kMaxRestarts) {
     nothingSince_ = -1.0;
-    StartRestart(s, goal_.what);
+    StartRestart(goal_.what);
   }
 }
 
@@ -1322,11 +1318,11 @@ float GameplayPilot::PathLength(const glm::vec3& from, const glm::vec3& to) cons
   return complete ? length : length + kNoPathPenalty;
 }
 
-float GameplayPilot::Jitter(const engine::SceneObject* o) {
+float GameplayPilot::Jitter(engine::SceneObject* o) {
   for (const auto& [ref, value] : jitter_)
     if (ref.Get() == o) return value;
   const float value = ctx_.rng.Range(0.f, kJitterMetres);
-  jitter_.emplace_back(const_cast<engine::SceneObject*>(o), value);
+  jitter_.emplace_back(o, value);
   return value;
 }
 
