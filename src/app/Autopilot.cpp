@@ -438,9 +438,12 @@ class GameplayPilot final : public ScenePilot {
   static constexpr float kJitterMetres = 4.f;    // how much a run's own taste sways its choices
   static constexpr double kBanSeconds = 30.0;    // a goal given up is left alone this long
   static constexpr double kNothingToDoSeconds = 20.0;
-  static constexpr int kMaxRestarts = 5;       // per run; then it waits for the time limit
-  static constexpr float kFleeHealth = 35.f;   // below this the monster is run from
-  static constexpr double kFleeSeconds = 8.0;  // at most this long at a time
+  static constexpr int kMaxRestarts = 5;        // per run; then it waits for the time limit
+  static constexpr float kFleeHealth = 35.f;    // below this the monster is run from
+  static constexpr double kFleeSeconds = 8.0;   // at most this long at a time
+  static constexpr float kTooClose = 4.f;       // metres: within this a hurt player runs
+  static constexpr float kSafeDistance = 10.f;  // metres: far enough to stop running
+  static constexpr double kSpeedSample = 0.5;   // seconds between looks at its speed
   static constexpr double kStuckSeconds = 1.5;
   static constexpr int kStuckTries = 4;
 
@@ -512,6 +515,10 @@ class GameplayPilot final : public ScenePilot {
   [[nodiscard]] static Placement PlaceFor(const Sight& s, const glm::vec3& target, const glm::vec3& inView,
                                           float minPitch, float maxPitch);
   void KeepAwayFromMonster(const Sight& s);
+  /// Sets fleeTo_; false when there is nowhere to run.
+  bool PickFleePoint(const Sight& s, const glm::vec3& enemy);
+  /// The fastest the monster has been seen to go so far, metres per second.
+  float WatchSpeed(engine::SceneObject& monster);
   void WatchProgress(const Sight& s);
   /// Turns the wanted view and world movement into this frame's input.
   void Compose(const Sight& s);
@@ -560,6 +567,13 @@ class GameplayPilot final : public ScenePilot {
   double closeSince_ = -1.0;
   double insideSince_ = -1.0;
   // Fleeing from the monster.
+  struct Watched {
+    engine::Ref<engine::SceneObject> object;
+    glm::vec3 from{0.f};
+    double since = 0.0;
+    float topSpeed = 0.f;
+  };
+  std::vector<Watched> monsters_;
   double fleeUntil_ = 0.0;
   double nextFleeAllowed_ = 0.0;
   glm::vec3 fleeTo_{0.f};
@@ -1197,13 +1211,17 @@ void GameplayPilot::KeepAwayFromMonster(const Sight& s) {
   }
   if (!nearest) return;
   const glm::vec3 enemy = nearest->sceneObject().Position();
-  const bool working = closeSince_ >= 0.0 || insideSince_ >= 0.0 || pressedAt_ >= 0.0;
-  const bool hurt = s.health && s.health->health <= kFleeHealth;
+  const float topSpeed = WatchSpeed(nearest->sceneObject());
 
   if (now < fleeUntil_) {
-    if (nearestDist > nearest->chaseRange + 1.f) {
+    if (nearestDist > kSafeDistance) {
       fleeUntil_ = 0.0;
       path_.Reset();
+      return;
+    }
+    // Arrived, or the monster is cutting it off: somewhere else, still away from it.
+    if ((Flat(s.feet, fleeTo_) < 1.f || Flat(enemy, fleeTo_) < Flat(s.feet, fleeTo_)) && !PickFleePoint(s, enemy)) {
+      fleeUntil_ = 0.0;
       return;
     }
     wantYaw_ = wantPitch_ = kNaN;
@@ -1213,33 +1231,51 @@ void GameplayPilot::KeepAwayFromMonster(const Sight& s) {
     activity_ = "keeping away from the monster";
     return;
   }
-  // Running away only helps from a monster slower than the player's run.
-  const bool outrun = nearest->runSpeed < s.controller->runSpeed;
-  if (hurt && outrun && !working && nearestDist < nearest->attackRange + 2.f && now >= nextFleeAllowed_) {
-    // Somewhere on the mesh well away from it, not past it.
-    float best = -std::numeric_limits<float>::infinity();
-    const auto& mesh = ctx_.engine.navigation().Mesh();
-    for (int i = 0; i < 32; ++i) {
-      const glm::vec3 probe = s.feet + Heading(22.5f * static_cast<float>(i)) * (i < 16 ? 7.f : 12.f);
-      const auto onMesh = mesh.ClosestPoint(probe);
-      if (!onMesh) continue;
-      const float away = glm::distance(*onMesh, enemy);
-      const float walk = PathLength(s.feet, *onMesh);
-      if (walk > 18.f || glm::dot(FlatDir(s.feet, *onMesh), FlatDir(s.feet, enemy)) > 0.2f) continue;
-      const float score = away - 0.3f * walk;
-      if (score > best) {
-        best = score;
-        fleeTo_ = *onMesh;
-      }
-    }
-    if (best > -std::numeric_limits<float>::infinity()) {
-      fleeUntil_ = now + kFleeSeconds;
-      nextFleeAllowed_ = now + kFleeSeconds + 6.0;
-      path_.Reset();
-      ctx_.Say("running from the monster at " + Where(enemy));
-    }
-    return;
+  // Running away only helps from a monster slower than the player's run, as seen so far.
+  const bool outrun = topSpeed < s.controller->runSpeed - 0.1f;
+  const bool working = closeSince_ >= 0.0 || insideSince_ >= 0.0 || pressedAt_ >= 0.0;
+  const bool hurt = s.health && s.health->health <= kFleeHealth;
+  if (hurt && outrun && !working && nearestDist < kTooClose && now >= nextFleeAllowed_ && PickFleePoint(s, enemy)) {
+    fleeUntil_ = now + kFleeSeconds;
+    nextFleeAllowed_ = now + kFleeSeconds + 6.0;
+    ctx_.Say("running from the monster at " + Where(enemy));
   }
+}
+
+bool GameplayPilot::PickFleePoint(const Sight& s, const glm::vec3& enemy) {
+  // A reachable point on the mesh well away from the monster, not past it.
+  float best = -std::numeric_limits<float>::infinity();
+  const auto& mesh = ctx_.engine.navigation().Mesh();
+  for (int i = 0; i < 32; ++i) {
+    const glm::vec3 probe = s.feet + Heading(22.5f * static_cast<float>(i)) * (i < 16 ? 7.f : 12.f);
+    const auto onMesh = mesh.ClosestPoint(probe);
+    if (!onMesh || Flat(*onMesh, s.feet) < 2.f) continue;
+    const float walk = PathLength(s.feet, *onMesh);
+    if (walk > 18.f || glm::dot(FlatDir(s.feet, *onMesh), FlatDir(s.feet, enemy)) > 0.2f) continue;
+    const float score = glm::distance(*onMesh, enemy) - 0.3f * walk;
+    if (score > best) {
+      best = score;
+      fleeTo_ = *onMesh;
+    }
+  }
+  path_.Reset();
+  return best > -std::numeric_limits<float>::infinity();
+}
+
+float GameplayPilot::WatchSpeed(engine::SceneObject& monster) {
+  const double now = ctx_.Now();
+  auto it = std::find_if(monsters_.begin(), monsters_.end(), [&](const Watched& w) { return w.object == &monster; });
+  if (it == monsters_.end()) {
+    monsters_.push_back({&monster, monster.Position(), now, 0.f});
+    return 0.f;
+  }
+  if (now - it->since >= kSpeedSample) {
+    const glm::vec3 p = monster.Position();
+    it->topSpeed = std::max(it->topSpeed, Flat(p, it->from) / static_cast<float>(now - it->since));
+    it->from = p;
+    it->since = now;
+  }
+  return it->topSpeed;
 }
 
 void GameplayPilot::WatchProgress(const Sight& s) {

@@ -115,6 +115,16 @@ TEST_F(AutopilotHouse, DiesPressesRetryOnTheFailPanelAndEscapesOnTheNextTry) {
   EXPECT_EQ(t.engine.scenes().ActiveSceneName(), "WinScene");
 }
 
+TEST_F(AutopilotHouse, HurtItRunsFromAMonsterItCanOutrunAndStillEscapes) {
+  afterLoad = [this](engine::Engine& e) {
+    if (loads != 1) return;
+    e.FindWithTag("Player")->GetComponent<PlayerHealth>()->health = 30.f;
+    e.Find("Monster")->SetPosition({0.f, 0.f, 0.f});  // 3 m ahead; it runs at 3 m/s, the player at 4
+  };
+  ASSERT_EQ(Play(5), 0) << pilot->Verdict() << "\n" << Joined(lines);
+  EXPECT_TRUE(Has(lines, "running from the monster at (")) << Joined(lines);
+}
+
 TEST_F(AutopilotHouse, ALevelThatCannotBeWonEndsTheRunSayingWhereItGotStuck) {
   // The only key is gone: the first mission can never be completed.
   afterLoad = [](engine::Engine& e) { e.Destroy(e.Find("Items")->Find("Key")); };
