@@ -1,7 +1,8 @@
 // Frame cost of the moving hazards: 100 rats stealing "pick" objects and 10 chasing enemies
 // on a navigation mesh running after a player who walks in a circle. Each iteration builds
 // the scene (untimed) and then times a fixed run of frames, so rats that finish their errand
-// do not empty the scene. HV_BENCH_SCENE=path/to/Scene.json times that scene file instead.
+// do not empty the scene. The shipped Gameplay level is timed as it is and with the same
+// hazards added around its player; HV_BENCH_SCENE=path/to/Scene.json times another file.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BuildConfig.h"
 #include "game/GameTypes.h"
 #include "game/gameplay/MissionManager.h"
 #include "game/gameplay/PlayerHealth.h"
@@ -116,7 +118,36 @@ void BM_HazardFrames(benchmark::State& state) {
                                                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Adds hazards around the player of a loaded level: enemies that chase it, rats with loot
+// and home points, all within a few metres so they stand on the level's mesh.
+void AddHazardsAroundPlayer(engine::Engine& e, int rats, int enemies) {
+  engine::SceneObject* player = e.FindWithTag("Player");
+  const glm::vec3 at = player ? player->Position() : glm::vec3{0.f};
+  // Struck all run long but never dead: a dead player would stop the costly chase.
+  if (auto* health = player ? player->GetComponent<PlayerHealth>() : nullptr) health->health = 1e9f;
+  for (int i = 0; i < enemies; ++i) {
+    auto& o = e.CreateObject(fmt::format("BenchEnemy{}", i));
+    o.SetPosition(at + Spot(i, enemies, 1.5f));
+    auto* animator = o.AddComponent<engine::Animator>();
+    animator->states = {{"Attack"}};
+    o.AddComponent<ChasingEnemy>()->chaseRange = 40.f;
+  }
+  for (int i = 0; i < rats; ++i) {
+    auto& loot = e.CreateObject(fmt::format("BenchLoot{}", i));
+    loot.SetTag("pick");
+    loot.SetPosition(at + Spot((i * 37) % rats, rats, 2.f) + glm::vec3(0.1f, 0.f, 0.2f));
+    auto& home = e.CreateObject(fmt::format("BenchRatHome{}", i));
+    home.SetPosition(at + Spot(i, rats, 2.f));
+    auto& o = e.CreateObject(fmt::format("BenchRat{}", i));
+    o.SetPosition(home.Position());
+    o.AddComponent<Rat>()->homePoint = &home;
+  }
+}
+
+// A level file as shipped (or with hazards added), stepped with nobody at the controls.
 void BM_SceneFileFrames(benchmark::State& state, std::string path) {
+  const auto rats = static_cast<int>(state.range(0));
+  const auto enemies = static_cast<int>(state.range(1));
   for (auto _ : state) {
     state.PauseTiming();
     auto e = std::make_unique<engine::Engine>(BenchConfig());
@@ -127,6 +158,7 @@ void BM_SceneFileFrames(benchmark::State& state, std::string path) {
       break;
     }
     e->AttachStaged(std::move(staged));
+    AddHazardsAroundPlayer(*e, rats, enemies);
     e->navigation().RebuildFromScene();
     state.ResumeTiming();
     for (int f = 0; f < kFramesPerRun; ++f) e->Step(kFrame);
@@ -142,17 +174,23 @@ void BM_SceneFileFrames(benchmark::State& state, std::string path) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  if (const char* scene = std::getenv("HV_BENCH_SCENE"); scene && *scene) {
-    benchmark::RegisterBenchmark("BM_SceneFileFrames", BM_SceneFileFrames, std::string(scene))
-        ->Unit(benchmark::kMillisecond);
-  } else {
-    // The empty case is the same floor, player and manager without hazards: the baseline.
-    benchmark::RegisterBenchmark("BM_HazardFrames", BM_HazardFrames)
-        ->ArgNames({"rats", "enemies"})
-        ->Args({0, 0})
-        ->Args({100, 10})
-        ->Unit(benchmark::kMillisecond);
-  }
+  // Every iteration rebuilds its scene untimed; a few ten-second runs are plenty.
+  constexpr int kRuns = 5;
+  const char* scene = std::getenv("HV_BENCH_SCENE");
+  const std::string level = scene && *scene ? std::string(scene) : std::string(HV_DEFAULT_ASSETS_DIR) + "/scenes/Gameplay.json";
+  benchmark::RegisterBenchmark("BM_SceneFileFrames", BM_SceneFileFrames, level)
+      ->ArgNames({"ratsAdded", "enemiesAdded"})
+      ->Args({0, 0})
+      ->Args({100, 10})
+      ->Iterations(kRuns)
+      ->Unit(benchmark::kMillisecond);
+  // The same hazards on a bare floor: the cost of the hazards alone, against an empty baseline.
+  benchmark::RegisterBenchmark("BM_HazardFrames", BM_HazardFrames)
+      ->ArgNames({"rats", "enemies"})
+      ->Args({0, 0})
+      ->Args({100, 10})
+      ->Iterations(kRuns)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

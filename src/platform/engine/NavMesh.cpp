@@ -111,6 +111,43 @@ void AppendBox(const NavBox& box, const glm::quat& rotation, std::vector<float>&
   for (const auto& f : kFaces) tris.insert(tris.end(), {base + f[0], base + f[1], base + f[2]});
 }
 
+
+// Clears the walkable area inside an obstacle's volume. Rasterising a box marks only its faces,
+// so the floor under a tall, wide box keeps a walkable island inside it (its clearance reaches
+// up to the top face); this footprint test closes it. Rotated boxes use the hull of their
+// corners seen from above.
+void MarkObstacleVolume(rcContext& ctx, const NavBox& box, const glm::quat& rotation, rcCompactHeightfield& chf) {
+  std::vector<glm::vec2> pts;
+  float hmin = box.center.y, hmax = box.center.y;
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 sign{(i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f};
+    const glm::vec3 p = box.center + rotation * (sign * box.halfExtents);
+    pts.emplace_back(p.x, p.z);
+    hmin = std::min(hmin, p.y);
+    hmax = std::max(hmax, p.y);
+  }
+  // Convex hull (monotone chain) of the footprint.
+  std::sort(pts.begin(), pts.end(), [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  const auto cross = [](const glm::vec2& o, const glm::vec2& a, const glm::vec2& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+  };
+  std::vector<glm::vec2> hull(pts.size() * 2);
+  size_t k = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.f) --k;
+    hull[k++] = pts[i];
+  }
+  for (size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
+    while (k >= lower && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.f) --k;
+    hull[k++] = pts[i];
+  }
+  hull.resize(k > 1 ? k - 1 : k);
+  if (hull.size() < 3) return;  // a box with no footprint holds nothing inside
+  std::vector<float> verts;
+  for (const auto& h : hull) verts.insert(verts.end(), {h.x, hmin, h.y});
+  // A floor surface level with the box's bottom lies inside; the agent's climb below it does not.
+  rcMarkConvexPolyArea(&ctx, verts.data(), static_cast<int>(hull.size()), hmin - chf.ch, hmax, RC_NULL_AREA, chf);
+}
 }  // namespace
 
 struct NavMesh::Impl {
@@ -231,6 +268,11 @@ bool NavMesh::Build(const std::vector<NavBox>& boxes, const NavBuildSettings& se
     return Fail(error, "could not build the compact heightfield");
   }
   solid.reset();
+  for (const NavBox& box : boxes) {
+    if (box.walkable) continue;
+    const glm::vec4 q{box.rotation.x, box.rotation.y, box.rotation.z, box.rotation.w};
+    MarkObstacleVolume(ctx, box, box.rotation / glm::length(q), *chf);
+  }
   if (!rcErodeWalkableArea(&ctx, walkableRadius, *chf)) return Fail(error, "could not erode the walkable area");
   if (!rcBuildDistanceField(&ctx, *chf)) return Fail(error, "could not build the distance field");
   if (!rcBuildRegions(&ctx, *chf, 0, kMinRegionArea, kMergeRegionArea)) {

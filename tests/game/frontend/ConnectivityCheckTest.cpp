@@ -153,7 +153,8 @@ TEST_F(ConnectivityCheck, StandsStillAtTimeScaleZero) {
 
 struct LabelCase {
   const char* name;
-  float seconds;  // of an 8 s wait after the first frame, in quarter seconds
+  float seconds;  // of an 8 s wait after the first frame, in quarter seconds; the scene
+                  // changes about 1 s after the bar is full, so stay below 9
   const char* label;
 };
 
@@ -168,7 +169,7 @@ TEST_P(ConnectivityLabel, ShowsAtLeastTwoDigitsAndAPercentSign) {
 
 INSTANTIATE_TEST_SUITE_P(Percentages, ConnectivityLabel,
                          ::testing::Values(LabelCase{"SixPercent", 0.5f, "06%"}, LabelCase{"Quarter", 2.f, "25%"},
-                                           LabelCase{"Full", 8.f, "100%"}, LabelCase{"PastFull", 10.f, "100%"}),
+                                           LabelCase{"Full", 8.f, "100%"}, LabelCase{"PastFull", 8.75f, "100%"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConnectivitySceneCheck, ReportsAWaitTimeThatIsNotPositive) {

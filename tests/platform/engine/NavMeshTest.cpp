@@ -169,6 +169,22 @@ TEST(NavMesh, ObstacleTopIsNotWalkable) {
   EXPECT_FALSE(PathCrossesBox(corners, crate));
 }
 
+TEST(NavMesh, TallWideObstacleLeavesNoIslandInside) {
+  // Taller than an agent and wide: only its outer faces are rasterised, so without marking its
+  // volume the floor inside would be a walkable island a query could snap to.
+  for (float yaw : {0.f, 30.f}) {
+    NavBox block = Wall({0.f, 1.5f, 0.f}, {2.5f, 1.5f, 2.5f});
+    block.rotation = glm::angleAxis(glm::radians(yaw), glm::vec3{0.f, 1.f, 0.f});
+    const NavMesh mesh = BuildOrFail({Floor({0.f, 0.f, 0.f}, 20.f, 20.f), block});
+    const auto inside = mesh.ClosestPoint({0.f, 0.f, 0.f}, {2.f, 4.f, 2.f});
+    if (inside) {
+      // The nearest mesh point must lie outside the block (its inscribed radius is 2.5 m).
+      EXPECT_GE(glm::length(glm::vec2{inside->x, inside->z}), 2.5f - kCellTolerance) << "yaw " << yaw;
+    }
+    EXPECT_FALSE(mesh.IsReachable({-8.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, 1.f)) << "yaw " << yaw;
+  }
+}
+
 TEST(NavMesh, FailedBuildKeepsPreviousMesh) {
   NavMesh mesh = BuildOrFail({Floor({0.f, 0.f, 0.f}, 10.f, 10.f)});
   std::string error;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "XvfbRun.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -207,7 +208,7 @@ TEST(WindowEventsUnderXvfb, PassInAVirtualDisplay) {
   char self[4096] = {};
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);
-  const std::string cmd = std::string("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '") + self +
+  const std::string cmd = std::string(window_test::kNoLeakCheck) + "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
                           "' --gtest_filter='WindowEvents.*' > /tmp/hv_window_events_" + std::to_string(getpid()) +
                           ".log 2>&1";
   const int status = std::system(cmd.c_str());

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "XvfbRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -169,7 +171,7 @@ TEST_P(WindowScreenshots, PictureLooksRight) {
   const fs::path early = dir / "early.png";
   // Two shots, paired with their times in order; the dummy audio driver runs the mixer's
   // thread without a sound card.
-  const std::string cmd = std::string(c.env) + " SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
+  const std::string cmd = std::string(c.env) + " " + window_test::kNoLeakCheck + "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
                           GameCommand(c.assets, c.scene, dir / "data") + " --screenshot '" + early.string() +
                           "' --at 0.1 --screenshot '" + shot.string() + "' --at " + std::to_string(c.at) +
                           " --quit-after";
