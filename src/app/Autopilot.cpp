@@ -11,7 +11,6 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -252,7 +251,9 @@ class WaitingPilot final : public ScenePilot {
  public:
   using ScenePilot::ScenePilot;
   void Frame() override {}
-  [[nodiscard]] std::string Doing() const override { return "waiting in " + Quoted(Scene()); }
+  [[nodiscard]] std::string Doing() const override {
+    return fmt::format("waiting in {} for {:.0f} s", Quoted(Scene()), InScene());
+  }
 };
 
 /// The consent screen: reads it, then presses OK.
@@ -372,9 +373,7 @@ class PathFollower {
  public:
   struct Step {
     glm::vec3 direction{0.f};  // horizontal unit vector towards the next corner
-    float remaining = 0.f;     // along the path to its end
-    glm::vec3 end{0.f};        // where the path ends (the goal or the nearest reachable point)
-    bool onMesh = false;       // false: no path, going straight
+    float remaining = 0.f;     // along the path to its end (the goal or the nearest reachable point)
   };
 
   void Reset() { planned_ = false; }
@@ -386,12 +385,9 @@ class PathFollower {
     Step s;
     if (corners_.empty()) {
       s.direction = FlatDir(from, goal);
-      s.remaining = Flat(from, goal);
-      s.end = goal;
+      s.remaining = Flat(from, goal);  // no path: straight on
       return s;
     }
-    s.onMesh = true;
-    s.end = corners_.back();
     s.direction = FlatDir(from, corners_[next_]);
     s.remaining = Flat(from, corners_[next_]);
     for (std::size_t i = next_ + 1; i < corners_.size(); ++i) s.remaining += Flat(corners_[i - 1], corners_[i]);
