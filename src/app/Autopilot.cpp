@@ -434,19 +434,21 @@ class GameplayPilot final : public ScenePilot {
   static constexpr float kJitterMetres = 4.f;    // how much a run's own taste sways its choices
   static constexpr double kBanSeconds = 30.0;    // a goal given up is left alone this long
   static constexpr double kNothingToDoSeconds = 20.0;
-  static constexpr int kMaxRestarts = 5;        // per run; then it waits for the time limit
-  static constexpr float kFleeHealth = 35.f;    // below this the monster is run from
-  static constexpr double kFleeSeconds = 8.0;   // at most this long at a time
-  static constexpr float kTooClose = 4.f;       // metres: within this a hurt player runs
-  static constexpr float kSafeDistance = 10.f;  // metres: far enough to stop running
-  static constexpr double kSpeedSample = 0.5;   // seconds between looks at its speed
+  static constexpr double kNoProgressSeconds = 60.0;  // without a pick-up, delivery or press
+  static constexpr int kMaxRestarts = 5;              // per run; then it waits for the time limit
+  static constexpr float kFleeHealth = 35.f;          // below this the monster is run from
+  static constexpr double kFleeSeconds = 8.0;         // at most this long at a time
+  static constexpr float kTooClose = 4.f;             // metres: within this a hurt player runs
+  static constexpr float kSafeDistance = 10.f;        // metres: far enough to stop running
+  static constexpr double kSpeedSample = 0.5;         // seconds between looks at its speed
   static constexpr double kStuckSeconds = 1.5;
   static constexpr int kStuckTries = 4;
 
   struct Goal {
     Kind kind = Kind::None;
     engine::Ref<engine::SceneObject> object;
-    std::string what;  // for reports: what the player is after
+    std::string what;     // for reports: what the player is after
+    std::string because;  // and why, when it is not plain
   };
 
   // What the player sees this frame.
@@ -479,6 +481,8 @@ class GameplayPilot final : public ScenePilot {
   Goal ChooseItem(const Sight& s);
   Goal ChooseAfterMissions(const Sight& s, const std::string& why);
   [[nodiscard]] bool Banned(const engine::SceneObject* o) const;
+  [[nodiscard]] bool Pressed(const engine::SceneObject* o) const;  // an ordinary switch, in this visit
+  [[nodiscard]] static bool PointShown(const Mission& mission, const engine::SceneObject& target);
   void BanGoal(const std::string& why);
   void StartRestart(const std::string& why);
   void Restart(const Sight& s);
@@ -544,6 +548,7 @@ class GameplayPilot final : public ScenePilot {
   std::vector<engine::Ref<engine::SceneObject>> pressedSwitches_;
   PathFollower path_;
   double hesitateUntil_ = 0.0;
+  double lastProgressAt_ = 0.0;
   double nothingSince_ = -1.0;
   bool restarting_ = false;
   bool restartPaused_ = false;
@@ -585,6 +590,7 @@ class GameplayPilot final : public ScenePilot {
 GameplayPilot::GameplayPilot(Context& ctx) : ScenePilot(ctx) {
   // Each run hesitates differently, as players do, and turns at its own pace.
   hesitateUntil_ = ctx_.Now() + ctx_.rng.Range(0.2f, 1.5f);
+  lastProgressAt_ = ctx_.Now();
   maxTurn_ = ctx_.rng.Range(9.f, 15.f);
 }
 
@@ -623,7 +629,10 @@ void GameplayPilot::Notice(const Sight& s) {
   }
   if (s.pickUp) {
     engine::SceneObject* carried = s.pickUp->Carried();
-    if (carried && carried != lastCarried_.Get()) ctx_.Say("picked up " + Quoted(carried->Name()));
+    if (carried && carried != lastCarried_.Get()) {
+      ctx_.Say("picked up " + Quoted(carried->Name()));
+      lastProgressAt_ = ctx_.Now();
+    }
     lastCarried_ = carried;
   }
   NoticeMissions(s);
@@ -635,6 +644,7 @@ void GameplayPilot::Notice(const Sight& s) {
       continue;
     }
     if (chain->currentStep > it->second && chain->currentStep <= 3) {
+      lastProgressAt_ = ctx_.Now();
       if (chain->currentStep == 3)
         ctx_.Say("door opened: the chain of three buttons is complete");
       else
@@ -676,6 +686,7 @@ void GameplayPilot::NoticeMissions(const Sight& s) {
       if (!now[i] || (i < lastCollected_.size() && lastCollected_[i])) continue;
       ctx_.Say(fmt::format("item delivered: {} (mission {} of {}: {} of {})", Quoted(mission.items[i].objectName),
                            missionIndex + 1, total, ++delivered, now.size()));
+      lastProgressAt_ = ctx_.Now();
     }
   };
 
@@ -759,6 +770,7 @@ void GameplayPilot::Decide(const Sight& s) {
     watchSince_ = ctx_.Now();
   } else {
     goal_.what = next.what;
+    goal_.because = next.because;
   }
   switch (goal_.kind) {
     case Kind::Fetch:
@@ -781,6 +793,9 @@ void GameplayPilot::Decide(const Sight& s) {
       break;
   }
   if (goal_.kind != Kind::None) nothingSince_ = -1.0;
+  // Trying one thing after another and getting nowhere: start the level again.
+  if (!restarting_ && s.mission && ctx_.Now() - lastProgressAt_ > kNoProgressSeconds && ctx_.restarts < kMaxRestarts)
+    StartRestart(fmt::format("nothing gained in {:.0f} s; last {}", kNoProgressSeconds, activity_));
   KeepAwayFromMonster(s);
   WatchProgress(s);
 }
@@ -815,10 +830,29 @@ GameplayPilot::Goal GameplayPilot::ChooseItem(const Sight& s) {
     return o && Shown(o) && o->CompareTag(engine::PickUpInteraction::kPickTag) && !CarriedByRat(*o) && !Banned(o) &&
            std::find(needed.begin(), needed.end(), o->Name()) != needed.end();
   };
-  if (goal_.kind == Kind::Fetch && wanted(goal_.object.Get())) return goal_;  // stick with the one chosen
+  auto pointedSwitch = [&](engine::SceneObject* o) {
+    auto* sw = o ? o->GetComponent<DemoSwitchActivationScript>() : nullptr;
+    return sw && sw->isActiveAndEnabled() && !sw->isEscapeButton && !Pressed(o) && !Banned(o) &&
+           PointShown(*s.mission, *o);
+  };
+  // Stick with the one chosen.
+  if (goal_.kind == Kind::Fetch && wanted(goal_.object.Get())) return goal_;
+  if (goal_.kind == Kind::Switch && (pointedSwitch(goal_.object.Get()) || pressedAt_ >= 0.0)) return goal_;
 
   Goal g;
   float best = std::numeric_limits<float>::infinity();
+  // A switch whose point the mission shows is there to be pressed.
+  for (DemoSwitchActivationScript* sw : ctx_.engine.FindObjectsOfType<DemoSwitchActivationScript>()) {
+    engine::SceneObject* o = &sw->sceneObject();
+    if (!pointedSwitch(o)) continue;
+    const float score = PathLength(s.feet, NavPoint(o->Position())) + Jitter(o);
+    if (score < best) {
+      best = score;
+      g.kind = Kind::Switch;
+      g.object = o;
+      g.what = "pressing the switch " + Quoted(o->Path()) + ", its point shows";
+    }
+  }
   const auto enemies = ctx_.engine.FindObjectsOfType<ChasingEnemy>();
   for (engine::SceneObject* o : ctx_.engine.FindObjectsWithTag(engine::PickUpInteraction::kPickTag)) {
     if (!wanted(o)) continue;
@@ -867,14 +901,15 @@ GameplayPilot::Goal GameplayPilot::ChooseAfterMissions(const Sight& s, const std
       g.what = "walking to the escape switch";
       return g;
     }
-    const bool pressed =
-        std::any_of(pressedSwitches_.begin(), pressedSwitches_.end(), [o](const auto& r) { return r.Get() == o; });
-    if (!pressed && !ordinary) ordinary = sw;
+    if (!Pressed(o) && !ordinary) ordinary = sw;
   }
+  // During a mission these are what is left to try; say why.
+  const std::string since = s.mission ? ", since " + why : std::string();
   if (ordinary) {
     g.kind = Kind::Switch;
     g.object = &ordinary->sceneObject();
-    g.what = "pressing the switch " + Quoted(ordinary->sceneObject().Name());
+    g.what = "pressing the switch " + Quoted(ordinary->sceneObject().Path());
+    g.because = since;
     return g;
   }
   // Walk-in triggers reveal the running mission's points.
@@ -885,11 +920,28 @@ GameplayPilot::Goal GameplayPilot::ChooseAfterMissions(const Sight& s, const std
       g.kind = Kind::WalkIn;
       g.object = o;
       g.what = "walking into " + Quoted(o->Name());
+      g.because = since;
       return g;
     }
   }
   g.what = why;
   return g;
+}
+
+bool GameplayPilot::Pressed(const engine::SceneObject* o) const {
+  return std::any_of(pressedSwitches_.begin(), pressedSwitches_.end(), [o](const auto& r) { return r.Get() == o; });
+}
+
+bool GameplayPilot::PointShown(const Mission& mission, const engine::SceneObject& target) {
+  // The point may be the switch itself, something on it or above it, or a marker beside it.
+  for (const auto& ref : mission.buttonPoints) {
+    const engine::SceneObject* p = ref.Get();
+    if (!Shown(p)) continue;
+    if (p == &target || target.IsDescendantOf(p) || p->IsDescendantOf(&target) ||
+        (p->Parent() && p->Parent() == target.Parent()))
+      return true;
+  }
+  return false;
 }
 
 bool GameplayPilot::Banned(const engine::SceneObject* o) const {
@@ -1009,7 +1061,7 @@ GameplayPilot::Placement GameplayPilot::PlaceFor(const Sight& s, const glm::vec3
 void GameplayPilot::Fetch(const Sight& s) {
   engine::SceneObject* item = goal_.object.Get();
   if (!item || !s.pickUp) return;
-  activity_ = goal_.what + " at " + Where(item->Position());
+  activity_ = goal_.what + " at " + Where(item->Position()) + goal_.because;
   const float reach = s.pickUp->pickDistance - kReachMargin;
   if (!InReach(s, *item, reach)) {
     closeSince_ = -1.0;
@@ -1040,7 +1092,8 @@ void GameplayPilot::Deliver(const Sight& s) {
   }
   engine::Collider* trigger = TriggerOf(*zone);
   const glm::vec3 centre = trigger ? trigger->WorldCenter() : zone->Position();
-  activity_ = goal_.what + " at " + Where(centre) + (Shown(zone) ? "" : " (the drop zone is not shown)");
+  activity_ =
+      goal_.what + " at " + Where(centre) + (Shown(zone) ? "" : " (the drop zone is not shown)") + goal_.because;
   if (Flat(s.feet, centre) > kDeliverApproach || !trigger) {
     WalkTo(s, NavPoint(centre), kArrive);
     return;
@@ -1074,7 +1127,7 @@ void GameplayPilot::PressChain(const Sight& s) {
   engine::Collider* trigger = TriggerOf(*button);
   if (!trigger) return;
   const glm::vec3 centre = trigger->WorldCenter();
-  activity_ = goal_.what + " at " + Where(centre);
+  activity_ = goal_.what + " at " + Where(centre) + goal_.because;
 
   ButtonSequenceManager* chain = nullptr;
   for (ButtonSequenceManager* c : ctx_.engine.FindObjectsOfType<ButtonSequenceManager>())
@@ -1122,13 +1175,12 @@ void GameplayPilot::PressSwitch(const Sight& s) {
   engine::SceneObject* target = goal_.object.Get();
   if (!target) return;
   auto* sw = target->GetComponent<DemoSwitchActivationScript>();
-  activity_ = goal_.what + " at " + Where(target->Position());
+  activity_ = goal_.what + " at " + Where(target->Position()) + goal_.because;
   if (pressedAt_ >= 0.0) {
     // Give the press a moment to show what it did (turn, spawn, scene change).
     if (ctx_.Now() - pressedAt_ < 1.5) return;
     pressedAt_ = -1.0;
     if (sw && !sw->isEscapeButton) {
-      pressedSwitches_.emplace_back(target);
       goal_ = {};
     } else if (++attempts_ >= kPressAttempts) {
       BanGoal("pressing it did nothing");
@@ -1147,7 +1199,8 @@ void GameplayPilot::PressSwitch(const Sight& s) {
   if (inView && &inView->sceneObject() == target && (!sw || !sw->buttonActionInProgress)) {
     input.interact = true;
     pressedAt_ = ctx_.Now();
-    ctx_.Say(sw && sw->isEscapeButton ? "pressed the escape switch" : "pressed the switch " + Quoted(target->Name()));
+    if (sw && !sw->isEscapeButton) pressedSwitches_.emplace_back(target);
+    ctx_.Say(sw && sw->isEscapeButton ? "pressed the escape switch" : "pressed the switch " + Quoted(target->Path()));
     return;
   }
   FacePoint(s, CentreOf(*target));
@@ -1162,7 +1215,7 @@ void GameplayPilot::WalkIn(const Sight& s) {
   if (!target) return;
   engine::Collider* trigger = TriggerOf(*target);
   const glm::vec3 centre = trigger ? trigger->WorldCenter() : target->Position();
-  activity_ = goal_.what + " at " + Where(centre);
+  activity_ = goal_.what + " at " + Where(centre) + goal_.because;
   if (WalkTo(s, NavPoint(centre), 0.1f)) StepTowards(s, centre, 0.5f);
 }
 

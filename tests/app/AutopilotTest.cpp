@@ -1,7 +1,8 @@
 // The autopilot end to end: real frames, real components, only the player's inputs and
-// button clicks. A small house of our own (two missions, a door per mission, the three-button
-// chain, the big door, the escape switch, a monster, fail and pause panels) pins the pilot's
-// behaviour; the shipped level and the front-end chain are played as the executable plays them.
+// button clicks. A small house of our own (two missions, a door per mission, a walk-in that
+// reveals a switch which spawns a missing fuse, the three-button chain, the big door, the
+// escape switch, a monster, fail and pause panels) pins the pilot's behaviour; the shipped
+// level and the front-end chain are played as the executable plays them.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -82,10 +83,12 @@ class AutopilotHouse : public ::testing::Test {
   std::function<void(engine::Engine&)> afterLoad;
 };
 
-TEST_F(AutopilotHouse, PlaysBothMissionsPressesTheChainAndEscapes) {
+TEST_F(AutopilotHouse, PlaysBothMissionsPressesTheSwitchAndTheChainAndEscapes) {
   ASSERT_EQ(Play(1), 0) << pilot->Verdict() << "\n" << Joined(lines);
   EXPECT_EQ(t.engine.scenes().ActiveSceneName(), "WinScene");
   EXPECT_TRUE(Has(lines, "item delivered: \"Key\" (mission 1 of 2: 1 of 1)")) << Joined(lines);
+  // The second fuse comes from the switch whose point the walk-in at the door reveals.
+  EXPECT_TRUE(Has(lines, "pressed the switch \"Level/FuseSwitch/Switch\"")) << Joined(lines);
   EXPECT_EQ(CountOf(lines, "item delivered: \"Fuse\""), 2) << Joined(lines);
   EXPECT_TRUE(Has(lines, "mission 1 of 2 complete"));
   EXPECT_TRUE(Has(lines, "door opened: \"ClosedDoor0\""));
@@ -128,16 +131,18 @@ TEST_F(AutopilotHouse, HurtItRunsFromAMonsterItCanOutrunAndStillEscapes) {
 TEST_F(AutopilotHouse, ALevelThatCannotBeWonEndsTheRunSayingWhereItGotStuck) {
   // The only key is gone: the first mission can never be completed.
   afterLoad = [](engine::Engine& e) { e.Destroy(e.Find("Items")->Find("Key")); };
-  EXPECT_EQ(Play(3, 60.0), 1);
+  EXPECT_EQ(Play(3, 100.0), 1);
   EXPECT_FALSE(pilot->Succeeded());
   const std::string verdict = pilot->Verdict();
-  EXPECT_EQ(verdict.rfind("stuck: no escape within 01:00.0 of game time; last in \"Gameplay\" at (", 0), 0u) << verdict;
+  EXPECT_EQ(verdict.rfind("stuck: no escape within 01:40.0 of game time; last in \"Gameplay\" at (", 0), 0u) << verdict;
   EXPECT_NE(verdict.find("mission 1 of 2"), std::string::npos) << verdict;
-  // Waiting for the key to turn up, it restarts the level once from the pause menu.
-  EXPECT_TRUE(Has(lines, "restarting the level: mission 1 needs \"Key\" and none is left that it can get to"))
-      << Joined(lines);
+  EXPECT_NE(verdict.find("mission 1 needs \"Key\" and none is left that it can get to"), std::string::npos) << verdict;
+  // It tries what there is (the switch and the walk-in behind the closed door), then starts
+  // the level again from the pause menu.
+  EXPECT_TRUE(Has(lines, "gave up ")) << Joined(lines);
+  EXPECT_TRUE(Has(lines, "restarting the level: nothing gained in 60 s")) << Joined(lines);
   EXPECT_TRUE(Has(lines, "retry: pressed \"Restart\" on the pause panel")) << Joined(lines);
-  EXPECT_GE(loads, 2);
+  EXPECT_EQ(loads, 2);
   EXPECT_EQ(pilot->Deaths(), 0);
 }
 
