@@ -552,6 +552,7 @@ class GameplayPilot final : public ScenePilot {
   double nothingSince_ = -1.0;
   bool restarting_ = false;
   bool restartPaused_ = false;
+  bool restartClicked_ = false;
   double restartAt_ = 0.0;
   // Progress watch: is the player getting anywhere?
   glm::vec3 watchFrom_{0.f};
@@ -1012,17 +1013,19 @@ void GameplayPilot::Restart(const Sight& s) {
     return;
   }
   const auto buttons = PressableButtons(ctx_.engine, pause);
-  engine::Button* retry = ButtonLabelled(buttons, {"retry", "restart", "again"});
+  engine::Button* retry = ButtonLabelled(buttons, {"retry", "restart", "start over", "again"});
   if (!retry) retry = ButtonDoing(buttons, "Retry");
   if (!retry) {
     activity_ = "wants to restart, but the pause panel has no Retry button";
     return;
   }
+  // Once: the loading bar takes a while, and a second press would start a second one.
+  if (restartClicked_ || ctx_.Now() - restartAt_ < 0.5) return;
   const std::string label = LabelOf(*retry);
-  if (clicker_.Offer(ctx_, retry, 0.5)) {
-    ++ctx_.retries;
-    ctx_.Say("retry: pressed " + Quoted(label.empty() ? std::string("Retry") : label) + " on the pause panel");
-  }
+  retry->Click();
+  restartClicked_ = true;
+  ++ctx_.retries;
+  ctx_.Say("retry: pressed " + Quoted(label.empty() ? std::string("Retry") : label) + " on the pause panel");
 }
 
 // --- Doing ----------------------------------------------------------------------------
