@@ -561,7 +561,6 @@ class GameplayPilot final : public ScenePilot {
   double unstickUntil_ = 0.0;
   glm::vec3 unstickDir_{0.f};
   // Close-range work: aiming, pressing, waiting to see the effect.
-  glm::vec3 restLocal_{0.f};  // the hands' resting place below the view
   double droppedAt_ = -1.0;
   int attempts_ = 0;
   double pressedAt_ = -1.0;
@@ -1150,19 +1149,18 @@ void GameplayPilot::PressChain(const Sight& s) {
     return;
   }
 
-  // Where the reaching hands end up, in the view's own axes.
+  // Where the hands would reach from the view as it is now, and the same in the view's axes.
   engine::SceneObject& hands = s.hands->sceneObject();
   engine::SceneObject* holder = hands.Parent();
   if (!holder) return;
-  if (!s.hands->IsReaching()) restLocal_ = hands.LocalPosition();
   const engine::SceneObject& view = s.controller->ViewObject();
-  const glm::vec3 reachWorld = holder->TransformPoint(restLocal_ + glm::vec3(0.f, 0.f, s.hands->reachDistance));
+  const glm::vec3 reachWorld =
+      holder->TransformPoint(hands.LocalPosition() + glm::vec3(0.f, 0.f, s.hands->reachDistance));
   const glm::vec3 reach = glm::inverse(view.Rotation()) * (reachWorld - view.Position());
   float radius = 0.1f;
   if (auto* sphere = hands.GetComponentInChildren<engine::SphereCollider>(true)) radius = sphere->WorldRadius();
 
-  const glm::vec3 predicted = s.eye + ViewRotation(s.controller->Yaw(), s.controller->Pitch()) * reach;
-  if (Inside(predicted, trigger->Bounds(), radius * 0.7f) && !s.hands->IsReaching()) {
+  if (Inside(reachWorld, trigger->Bounds(), radius * 0.7f)) {
     input.touch = true;
     pressedAt_ = ctx_.Now();
     chainStepBefore_ = chain ? chain->currentStep : -1;
