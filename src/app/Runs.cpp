@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <cstdlib>
 
 #include "app/Autopilot.h"
@@ -35,6 +37,20 @@ std::unique_ptr<engine::Engine> MakeGameEngine(const RunOptions& options, bool c
   if (options.offline) e->device().OverrideReachability(engine::NetworkReachability::NotReachable);
   if (options.memoryMb) e->device().OverrideSystemMemoryMB(*options.memoryMb);
   return e;
+}
+
+std::optional<int> CheckStartScene(engine::Engine& e, const std::string& startScene) {
+  const auto& scenes = e.scenes();
+  if (scenes.BuildList().empty()) {
+    std::fprintf(stderr, "hollowvigil: the build list is empty or missing (%s)\n",
+                 (e.AssetsDir() / "scenes" / "build.json").c_str());
+    return 1;
+  }
+  if (!startScene.empty() && scenes.BuildIndexOf(startScene) < 0) {
+    std::fprintf(stderr, "hollowvigil: --start-scene: '%s' is not in the build list\n", startScene.c_str());
+    return 2;
+  }
+  return std::nullopt;
 }
 
 bool SettingsFileLoads(const std::filesystem::path& file) {
@@ -85,16 +101,8 @@ int RunAutopilot(const RunOptions& options) {
   }
   auto e = MakeGameEngine(o, false);
   e->log().AddSink(std::make_shared<ProblemSink>());
+  if (auto code = CheckStartScene(*e, o.startScene)) return *code;
   auto& scenes = e->scenes();
-  if (scenes.BuildList().empty()) {
-    std::fprintf(stderr, "hollowvigil: the build list is empty or missing (%s)\n",
-                 (e->AssetsDir() / "scenes" / "build.json").c_str());
-    return 1;
-  }
-  if (!o.startScene.empty() && scenes.BuildIndexOf(o.startScene) < 0) {
-    std::fprintf(stderr, "hollowvigil: --start-scene: '%s' is not in the build list\n", o.startScene.c_str());
-    return 2;
-  }
   AutopilotConfig config;
   config.seed = o.seed;
   if (o.seconds) config.timeLimitSeconds = *o.seconds;
@@ -123,17 +131,9 @@ int RunAutopilot(const RunOptions& options) {
 int RunHeadless(const RunOptions& options) {
   if (options.autopilot) return RunAutopilot(options);
   auto e = MakeGameEngine(options, true);
+  if (auto code = CheckStartScene(*e, options.startScene)) return *code;
   auto& scenes = e->scenes();
-  if (scenes.BuildList().empty()) {
-    std::fprintf(stderr, "hollowvigil: the build list is empty or missing (%s)\n",
-                 (e->AssetsDir() / "scenes" / "build.json").c_str());
-    return 1;
-  }
   if (!options.startScene.empty()) {
-    if (scenes.BuildIndexOf(options.startScene) < 0) {
-      std::fprintf(stderr, "hollowvigil: --start-scene: '%s' is not in the build list\n", options.startScene.c_str());
-      return 2;
-    }
     scenes.LoadScene(options.startScene);
   } else {
     scenes.LoadScene(0);

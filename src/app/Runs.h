@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/RunOptions.h"
 #include "platform/engine/Engine.h"
@@ -13,6 +15,9 @@ namespace app {
 [[nodiscard]] std::unique_ptr<engine::Engine> MakeGameEngine(const RunOptions& options, bool consoleLog);
 /// @brief Fixed 60 frames per second of game time, as fast as the machine allows. Exit code.
 int RunHeadless(const RunOptions& options);
+/// @brief The build list is there and `startScene` (empty: build index 0) is in it; otherwise
+/// prints what is wrong and gives the run's exit code.
+[[nodiscard]] std::optional<int> CheckStartScene(engine::Engine& e, const std::string& startScene);
 /// @brief True if the settings file reads; otherwise prints why (file, what) to stderr.
 [[nodiscard]] bool SettingsFileLoads(const std::filesystem::path& file);
 /// @brief Loads and validates every scene of the build list; one line per problem. Exit code.

@@ -26,16 +26,8 @@ constexpr float kFirstFrame = 1.f / 60.f;
 
 int RunWindowed(const RunOptions& options) {
   auto e = MakeGameEngine(options, true);
+  if (auto code = CheckStartScene(*e, options.startScene)) return *code;
   auto& scenes = e->scenes();
-  if (scenes.BuildList().empty()) {
-    std::fprintf(stderr, "hollowvigil: the build list is empty or missing (%s)\n",
-                 (e->AssetsDir() / "scenes" / "build.json").c_str());
-    return 1;
-  }
-  if (!options.startScene.empty() && scenes.BuildIndexOf(options.startScene) < 0) {
-    std::fprintf(stderr, "hollowvigil: --start-scene: '%s' is not in the build list\n", options.startScene.c_str());
-    return 2;
-  }
 
   engine::WindowConfig config;
   config.fullscreen = options.fullscreen;

@@ -11,6 +11,7 @@
 #include "game/frontend/PlayerWallet.h"
 #include "game/frontend/WebLinks.h"
 #include "game/gameplay/LoadingRoutine.h"
+#include "game/OptionalLinks.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -29,9 +30,7 @@ constexpr float kDefaultSound = 1.f;
 constexpr float kDefaultMusic = 0.5f;
 constexpr int kGameplayBuildIndex = 2;
 
-void Show(const engine::Ref<engine::SceneObject>& panel, bool on) {
-  if (panel) panel->SetActive(on);
-}
+using optional_links::Show;
 
 // Doubling held within the 32-bit range instead of wrapping round to a negative balance.
 int Doubled(int balance) {

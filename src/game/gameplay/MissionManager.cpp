@@ -4,6 +4,7 @@
 #include "game/gameplay/MissionManager.h"
 
 #include "game/gameplay/LoadingRoutine.h"
+#include "game/OptionalLinks.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
@@ -12,13 +13,8 @@ engine::Ref<MissionManager> MissionManager::instance;
 
 namespace {
 
-void Show(const engine::Ref<engine::SceneObject>& o, bool visible) {
-  if (o) o->SetActive(visible);
-}
-
-void PlayOnce(const engine::Ref<engine::AudioSource>& source, const std::shared_ptr<const engine::AudioClip>& clip) {
-  if (source && clip) source->PlayOneShot(clip);
-}
+using optional_links::PlayOnce;
+using optional_links::Show;
 
 }  // namespace
 

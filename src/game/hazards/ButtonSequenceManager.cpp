@@ -2,18 +2,14 @@
 // opens the big door through its animation controller's "bigdoor" parameter.
 #include "game/hazards/ButtonSequenceManager.h"
 
+#include "game/OptionalLinks.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
 namespace {
 
-void Show(const engine::Ref<engine::SceneObject>& o, bool visible) {
-  if (o) o->SetActive(visible);
-}
-
-void PlayOnce(const engine::Ref<engine::AudioSource>& source, const std::shared_ptr<const engine::AudioClip>& clip) {
-  if (source && clip) source->PlayOneShot(clip);
-}
+using optional_links::PlayOnce;
+using optional_links::Show;
 
 }  // namespace
 
