@@ -31,7 +31,13 @@ void RegisterKitTypes(engine::TypeRegistry& r) {
       .Field("interactionSound", &Interactable::interactionSound)
       .Field("audioSource", &Interactable::audioSource)
       .Field("onActivate", &Interactable::onActivate)
-      .Op("Interact", &Interactable::Interact);
+      .Op("Interact", &Interactable::Interact)
+      .Validate([](const Interactable& i, ValidationReport& rep) {
+        // Without a source the sound is skipped at run time, silently, like every optional link;
+        // a sound chosen in the scene with nothing to play it is a slip worth naming.
+        if (i.interactionSound && !i.audioSource && !i.sceneObject().GetComponent<AudioSource>())
+          rep.Problem(i, "interactionSound is set but there is no AudioSource to play it: set 'audioSource' or add one");
+      });
   r.Component<ActivatableInteractable>("ActivatableInteractable")
       .Base<Interactable>()
       .Validate([](const ActivatableInteractable& a, ValidationReport& rep) {

@@ -30,7 +30,9 @@ const char* kPlayer = R"(
                                  "components": [{"type": "SphereCollider", "radius": 0.1},
                                                 {"type": "PlayerHands"}]}]}]})";
 
-std::string Scene(const std::string& objects) { return std::string(R"({"objects": [)") + objects + "]}"; }
+std::string Scene(const std::string& objects) {
+  return std::string(R"({"assets": {"clips": {"ding": {"length": 0.5}}}, "objects": [)") + objects + "]}";
+}
 
 std::vector<std::string> Problems(KitEngine& t, const std::string& text) {
   engine::StagedScene staged;
@@ -106,6 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"name": "Lever", "components": [{"type": "ActivatableInteractable"}]})",
                   "T.json: Lever: ActivatableInteractable: onActivate is empty: activating it does nothing"},
         CheckCase{"PlainInteractableMayHaveNoEvent", R"({"name": "Bell", "components": [{"type": "Interactable"}]})",
+                  ""},
+        CheckCase{"SoundWithNothingToPlayIt",
+                  R"({"name": "Bell", "components": [{"type": "Interactable", "interactionSound": "ding"}]})",
+                  "T.json: Bell: Interactable: interactionSound is set but there is no AudioSource to play it: set "
+                  "'audioSource' or add one"},
+        CheckCase{"SoundWithASourceBeside",
+                  R"({"name": "Bell", "components": [{"type": "AudioSource"},
+                                                    {"type": "Interactable", "interactionSound": "ding"}]})",
                   ""},
         CheckCase{"EventNamesAMissingOperation",
                   R"({"name": "Door", "components": [{"type": "Receiver"}]},
