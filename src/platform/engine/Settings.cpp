@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
@@ -133,7 +134,11 @@ bool Settings::Has(std::string_view key) const {
   return Lookup(doc_->root, key, blocked) != nullptr;
 }
 
-std::string Settings::GetString(std::string_view key, const std::string& def) const {
+// The value at `key` converted by `convert`, or `def`: when the key is missing (quietly), when
+// a plain value stands where the key needs an object, or when `convert` finds the wrong type
+// (both logged, naming the file and the key).
+template <class T, class Convert>
+T Settings::Read(std::string_view key, T def, Convert convert) const {
   std::string blocked;
   const Json* v = Lookup(doc_->root, key, blocked);
   if (!blocked.empty()) {
@@ -141,62 +146,48 @@ std::string Settings::GetString(std::string_view key, const std::string& def) co
     return def;
   }
   if (!v) return def;
-  if (!v->is_string()) {
-    WrongType(key, "a string", Found(*v));
-    return def;
-  }
-  return v->get<std::string>();
+  std::optional<T> value = convert(*v);
+  return value ? std::move(*value) : def;
+}
+
+std::string Settings::GetString(std::string_view key, const std::string& def) const {
+  return Read<std::string>(key, def, [&](const Json& v) -> std::optional<std::string> {
+    if (v.is_string()) return v.get<std::string>();
+    WrongType(key, "a string", Found(v));
+    return std::nullopt;
+  });
 }
 
 int Settings::GetInt(std::string_view key, int def) const {
-  std::string blocked;
-  const Json* v = Lookup(doc_->root, key, blocked);
-  if (!blocked.empty()) {
-    WrongType(blocked, "an object", "a plain value");
-    return def;
-  }
-  if (!v) return def;
-  if (!v->is_number()) {
-    WrongType(key, "an integer", Found(*v));
-    return def;
-  }
-  const double d = v->get<double>();
-  const bool fits = std::trunc(d) == d && d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max();
-  if (!fits) {
-    WrongType(key, "an integer within 32 bits", v->dump());
-    return def;
-  }
-  return static_cast<int>(d);
+  return Read<int>(key, def, [&](const Json& v) -> std::optional<int> {
+    if (!v.is_number()) {
+      WrongType(key, "an integer", Found(v));
+      return std::nullopt;
+    }
+    const double d = v.get<double>();
+    const bool fits = std::trunc(d) == d && d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max();
+    if (!fits) {
+      WrongType(key, "an integer within 32 bits", v.dump());
+      return std::nullopt;
+    }
+    return static_cast<int>(d);
+  });
 }
 
 float Settings::GetFloat(std::string_view key, float def) const {
-  std::string blocked;
-  const Json* v = Lookup(doc_->root, key, blocked);
-  if (!blocked.empty()) {
-    WrongType(blocked, "an object", "a plain value");
-    return def;
-  }
-  if (!v) return def;
-  if (!v->is_number() || !std::isfinite(static_cast<float>(v->get<double>()))) {
-    WrongType(key, "a number that fits a float", v->is_number() ? v->dump() : Found(*v));
-    return def;
-  }
-  return static_cast<float>(v->get<double>());
+  return Read<float>(key, def, [&](const Json& v) -> std::optional<float> {
+    if (v.is_number() && std::isfinite(static_cast<float>(v.get<double>()))) return static_cast<float>(v.get<double>());
+    WrongType(key, "a number that fits a float", v.is_number() ? v.dump() : Found(v));
+    return std::nullopt;
+  });
 }
 
 bool Settings::GetBool(std::string_view key, bool def) const {
-  std::string blocked;
-  const Json* v = Lookup(doc_->root, key, blocked);
-  if (!blocked.empty()) {
-    WrongType(blocked, "an object", "a plain value");
-    return def;
-  }
-  if (!v) return def;
-  if (!v->is_boolean()) {
-    WrongType(key, "a boolean", Found(*v));
-    return def;
-  }
-  return v->get<bool>();
+  return Read<bool>(key, def, [&](const Json& v) -> std::optional<bool> {
+    if (v.is_boolean()) return v.get<bool>();
+    WrongType(key, "a boolean", Found(v));
+    return std::nullopt;
+  });
 }
 
 namespace {

@@ -46,6 +46,8 @@ class Settings {
  private:
   struct Doc;
   void WrongType(std::string_view key, std::string_view expected, std::string_view found) const;
+  template <class T, class Convert>
+  T Read(std::string_view key, T def, Convert convert) const;
 
   Log& log_;
   std::string file_;
