@@ -36,9 +36,13 @@ int RunWindowed(const RunOptions& options) {
   std::string error;
   auto window = engine::GameWindow::Open(*e, config, error);
   if (!window) {
-    std::fprintf(stderr, "hollowvigil: cannot open the game window: %s; running headless\n", error.c_str());
+    std::fprintf(stderr, "hollowvigil: cannot open the game window: %s; the autopilot plays headless instead\n",
+                 error.c_str());
     e.reset();  // the headless run builds its own engine
-    const int code = RunHeadless(options);
+    RunOptions headless = options;
+    headless.headless = true;
+    headless.autopilot = true;
+    const int code = RunHeadless(headless);
     if (!options.screenshots.empty()) {
       std::fprintf(stderr, "hollowvigil: no screenshots written (they need the window)\n");
       return code ? code : 1;

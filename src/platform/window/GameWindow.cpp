@@ -300,6 +300,16 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowConfig&
       return nullptr;
     }
     impl->ownsVideo = true;
+    // With no display SDL falls back to drivers that draw where nobody can see; only a
+    // driver asked for by name (SDL_VIDEODRIVER) counts then.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy" || name == "evdev") && !SDL_getenv("SDL_VIDEODRIVER")) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      impl->ownsVideo = false;
+      error = "no display (only the '" + std::string(name) + "' video driver is available)";
+      return nullptr;
+    }
   }
   if (!impl->CreateContext(error)) return nullptr;
   const auto* version = reinterpret_cast<const char*>(gl::glGetString(GL_VERSION));

@@ -199,18 +199,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Without a display ---
 
-TEST(WindowWithoutDisplay, SaysSoAndRunsHeadless) {
+// Without a display SDL either fails outright (a driver asked for by name) or falls back to
+// one that draws where nobody sees ("offscreen"); both mean no window, and the autopilot plays.
+class WindowWithoutDisplay : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WindowWithoutDisplay, SaysSoAndTheAutopilotPlaysHeadless) {
   const fs::path dir = FreshDir("nodisplay");
-  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
+  const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + GetParam() + " " +
                           GameCommand(kTestAssets, "WindowMenu", dir / "data") + " --seconds 0.2";
   const RunResult r = Shell(cmd, dir / "run.log");
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("headless: frames="), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("the autopilot plays headless instead"), std::string::npos) << r.output;
+  // The test menu has no way on, so the autopilot's time runs out: its verdict, exit 1.
+  EXPECT_NE(r.output.find("autopilot: stuck"), std::string::npos) << r.output;
+  EXPECT_EQ(r.exitCode, 1) << r.output;
   fs::remove_all(dir);
 }
 
-TEST(WindowWithoutDisplay, ScreenshotsThatCannotBeTakenFailTheRun) {
+INSTANTIATE_TEST_SUITE_P(Drivers, WindowWithoutDisplay, ::testing::Values("SDL_VIDEODRIVER=x11", ""),
+                         [](const auto& info) { return std::string(*info.param ? "namedX11" : "fallback"); });
+
+TEST(WindowWithoutDisplayShots, ScreenshotsThatCannotBeTakenFailTheRun) {
   const fs::path dir = FreshDir("nodisplayshot");
   const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
                           GameCommand(kTestAssets, "WindowMenu", dir / "data") + " --seconds 0.2 --screenshot '" +
