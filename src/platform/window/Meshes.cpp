@@ -1,5 +1,5 @@
 // Unit meshes of the scene shapes (box, plane, cylinder, sphere, capsule), built on the CPU
-// once per shape and uploaded by the renderer.
+// once per shape (large boxes and planes also cut into tiles) and uploaded by the renderer.
 #include "platform/window/Meshes.h"
 
 #include <algorithm>
@@ -30,19 +30,25 @@ void Quad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::
   m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+// The faces of the unit box: the normal and two axes spanning the face, chosen so that
+// u x v = normal.
+struct Face {
+  glm::vec3 n, u, v;
+};
+constexpr Face kBoxFaces[6] = {
+    {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+    {{0, 1, 0}, {0, 0, -1}, {-1, 0, 0}}, {{0, -1, 0}, {0, 0, 1}, {-1, 0, 0}},
+    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+};
+// The plane seen from above: u along +z, v along +x, as Plane() winds it.
+constexpr Face kPlaneFace = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}};
+
 MeshData Box() {
   MeshData m;
   const float h = 0.5f;
-  // For each face: the normal and two axes spanning it, chosen so that u x v = normal.
-  const glm::vec3 faces[6][3] = {
-      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 1, 0}, {0, 0, -1}, {-1, 0, 0}}, {{0, -1, 0}, {0, 0, 1}, {-1, 0, 0}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
-  };
-  for (const auto& f : faces) {
-    const glm::vec3 n = f[0], u = f[1], v = f[2];
-    const glm::vec3 c = n * h;
-    Quad(m, c - u * h - v * h, c + u * h - v * h, c + u * h + v * h, c - u * h + v * h, n);
+  for (const Face& f : kBoxFaces) {
+    const glm::vec3 c = f.n * h;
+    Quad(m, c - f.u * h - f.v * h, c + f.u * h - f.v * h, c + f.u * h + f.v * h, c - f.u * h + f.v * h, f.n);
   }
   return m;
 }
@@ -130,7 +136,65 @@ MeshData Rounded(float capY) {
   return m;
 }
 
+int AxisOf(glm::vec3 d) { return d.x != 0.f ? 0 : d.y != 0.f ? 1 : 2; }
+
+// Calls `grid(face, centre, cuts along u, cuts along v)` for each face of a tiled shape.
+template <class F>
+void ForEachTiledFace(ShapeKind kind, glm::ivec3 tiles, F&& grid) {
+  tiles = glm::max(tiles, glm::ivec3(1));
+  if (kind == ShapeKind::Plane) {
+    grid(kPlaneFace, glm::vec3(0.f), tiles[AxisOf(kPlaneFace.u)], tiles[AxisOf(kPlaneFace.v)]);
+    return;
+  }
+  if (kind != ShapeKind::Box) return;
+  for (const Face& f : kBoxFaces) grid(f, f.n * 0.5f, tiles[AxisOf(f.u)], tiles[AxisOf(f.v)]);
+}
+
+// Where cut `i` of `n` lies across the unit span: -0.5 at 0, exactly 0.5 at n.
+float Cut(int i, int n) { return -0.5f + static_cast<float>(i) / static_cast<float>(n); }
+
 }  // namespace
+
+bool Tileable(ShapeKind kind) { return kind == ShapeKind::Box || kind == ShapeKind::Plane; }
+
+std::vector<MeshTile> TileLayout(ShapeKind kind, glm::ivec3 tiles) {
+  std::vector<MeshTile> out;
+  int first = 0;
+  ForEachTiledFace(kind, tiles, [&](const Face& f, glm::vec3 c, int nu, int nv) {
+    for (int j = 0; j < nv; ++j)
+      for (int i = 0; i < nu; ++i) {
+        MeshTile t;
+        const float u0 = Cut(i, nu), u1 = Cut(i + 1, nu), v0 = Cut(j, nv), v1 = Cut(j + 1, nv);
+        t.centre = c + f.u * (0.5f * (u0 + u1)) + f.v * (0.5f * (v0 + v1));
+        t.halfU = f.u * (0.5f * (u1 - u0));
+        t.halfV = f.v * (0.5f * (v1 - v0));
+        t.normal = f.n;
+        t.firstIndex = first;
+        first += 6;
+        out.push_back(t);
+      }
+  });
+  return out;
+}
+
+MeshData BuildTiledShape(ShapeKind kind, glm::ivec3 tiles) {
+  MeshData m;
+  m.closed = kind != ShapeKind::Plane;
+  ForEachTiledFace(kind, tiles, [&](const Face& f, glm::vec3 c, int nu, int nv) {
+    // One grid of shared corners per face, so neighbouring tiles meet without cracks.
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    for (int j = 0; j <= nv; ++j)
+      for (int i = 0; i <= nu; ++i) m.vertices.push_back({c + f.u * Cut(i, nu) + f.v * Cut(j, nv), f.n});
+    const auto row = static_cast<std::uint32_t>(nu + 1);
+    for (int j = 0; j < nv; ++j)
+      for (int i = 0; i < nu; ++i) {
+        const std::uint32_t a = base + static_cast<std::uint32_t>(j) * row + static_cast<std::uint32_t>(i);
+        const std::uint32_t b = a + 1, cc = b + row, d = a + row;
+        m.indices.insert(m.indices.end(), {a, b, cc, a, cc, d});
+      }
+  });
+  return m;
+}
 
 MeshData BuildShape(ShapeKind kind, float aspect) {
   switch (kind) {

@@ -1,9 +1,11 @@
 // The 3D pass: per-pixel lighting (ambient, point lamps, spot flashlight), distance fog,
-// tone mapping, vignette and a little dither against banding in the dark.
+// tone mapping, vignette and a little dither against banding in the dark. What is drawn, in
+// which order and with which lights comes from the DrawList; this file only speaks GL.
 #include "platform/window/SceneRenderer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/window/GlApi.h"
@@ -44,9 +46,10 @@ uniform float uExposure;
 uniform float uVignette;
 uniform vec2 uViewport;
 uniform float uTime;
+// Only the lights that reach this draw (picked on the CPU): every pixel pays for each one.
 uniform int uPointCount;
-uniform vec4 uPointPosRange[16];
-uniform vec3 uPointColor[16];
+uniform vec4 uPointPosRange[8];
+uniform vec3 uPointColor[8];
 uniform int uSpotCount;
 uniform vec4 uSpotPosRange[4];
 uniform vec4 uSpotDirCos[4];
@@ -54,14 +57,21 @@ uniform vec4 uSpotColorInner[4];
 out vec4 fragColor;
 
 float Falloff(float d, float range) {
-  float x = clamp(1.0 - pow(d / range, 4.0), 0.0, 1.0);
+  float q = d / range;
+  q *= q;
+  float x = clamp(1.0 - q * q, 0.0, 1.0);
   return x * x / (1.0 + 0.25 * d * d);
 }
 
 vec3 Shade(vec3 n, vec3 v, vec3 l, vec3 radiance, vec3 albedo) {
   float nl = max(dot(n, l), 0.0);
   vec3 h = normalize(l + v);
-  float specular = pow(max(dot(n, h), 0.0), 24.0) * 0.05;
+  // The 24th power by squaring: pow() costs a log and an exp per pixel and light.
+  float s = max(dot(n, h), 0.0);
+  float s3 = s * s * s;
+  float s6 = s3 * s3;
+  float s12 = s6 * s6;
+  float specular = s12 * s12 * 0.05;
   return radiance * (albedo * nl + vec3(specular) * nl);
 }
 
@@ -75,16 +85,16 @@ void main() {
   if (dot(n, v) < 0.0) n = -n;  // planes and the inside of things are lit from the side seen
   vec3 albedo = uColor.rgb;
   vec3 c = uAmbient * albedo;
-  for (int i = 0; i < 16; ++i) {
-    if (i >= uPointCount) break;
+  // Loop to the count, not to the array size: a constant bound is unrolled by the shader
+  // compiler, and software rasterisers then run every unrolled light on every pixel.
+  for (int i = 0; i < uPointCount; ++i) {
     vec3 d = uPointPosRange[i].xyz - vWorld;
     float len = length(d);
     float att = Falloff(len, uPointPosRange[i].w);
     if (att <= 0.0) continue;
     c += Shade(n, v, d / max(len, 1e-4), uPointColor[i] * att, albedo);
   }
-  for (int i = 0; i < 4; ++i) {
-    if (i >= uSpotCount) break;
+  for (int i = 0; i < uSpotCount; ++i) {
     vec3 d = uSpotPosRange[i].xyz - vWorld;
     float len = length(d);
     vec3 l = d / max(len, 1e-4);
@@ -97,7 +107,8 @@ void main() {
     c += Shade(n, v, l, uSpotColorInner[i].rgb * att, albedo);
   }
   c += uEmissive;
-  float fog = exp(-pow(uFogDensity * dist, 2.0));
+  float fogDepth = uFogDensity * dist;
+  float fog = exp(-fogDepth * fogDepth);
   // Glowing things carry further through the fog than lit ones.
   float glow = clamp(max(max(uEmissive.r, uEmissive.g), uEmissive.b), 0.0, 1.0);
   c = mix(uFogColor, c, clamp(fog + glow * (1.0 - fog) * 0.6, 0.0, 1.0));
@@ -109,6 +120,10 @@ void main() {
   fragColor = vec4(c, uColor.a);
 }
 )";
+
+// The shader's light arrays hold what one draw call may carry.
+static_assert(kMaxDrawPointLights == 8, "uPointPosRange and uPointColor hold 8 lamps");
+static_assert(SceneView::kMaxSpotLights == 4, "the uSpot arrays hold 4 spots");
 
 }  // namespace
 
@@ -164,16 +179,12 @@ SceneRenderer::Mesh SceneRenderer::Upload(const MeshData& data) {
   return m;
 }
 
-const SceneRenderer::Mesh& SceneRenderer::MeshFor(const DrawItem& item) {
-  int key = static_cast<int>(item.shape) * 1000;
-  float aspect = 2.f;
-  if (item.shape == ShapeKind::Capsule) {
-    // Capsules differ by their proportions; a tenth is close enough to look round.
-    aspect = std::clamp(std::round(item.capsuleAspect * 10.f) / 10.f, 1.f, 50.f);
-    key += static_cast<int>(aspect * 10.f);
-  }
+const SceneRenderer::Mesh& SceneRenderer::MeshFor(const MeshKey& key) {
   auto it = meshes_.find(key);
-  if (it == meshes_.end()) it = meshes_.emplace(key, Upload(BuildShape(item.shape, aspect))).first;
+  if (it == meshes_.end()) {
+    const MeshData data = key.Tiled() ? BuildTiledShape(key.shape, key.tiles) : BuildShape(key.shape, key.Aspect());
+    it = meshes_.emplace(key, Upload(data)).first;
+  }
   return it->second;
 }
 
@@ -206,60 +217,82 @@ void SceneRenderer::Draw(const SceneView& view, glm::ivec2 pixels, float seconds
   glUniform2f(u.viewport, static_cast<float>(pixels.x), static_cast<float>(pixels.y));
   glUniform1f(u.time, seconds);
 
-  glm::vec4 pointPosRange[SceneView::kMaxPointLights];
-  glm::vec3 pointColor[SceneView::kMaxPointLights];
-  for (std::size_t i = 0; i < view.points.size(); ++i) {
-    pointPosRange[i] = glm::vec4(view.points[i].position, view.points[i].range);
-    pointColor[i] = view.points[i].color;
-  }
-  glUniform1i(u.pointCount, static_cast<int>(view.points.size()));
-  if (!view.points.empty()) {
-    glUniform4fv(u.pointPosRange, static_cast<int>(view.points.size()), glm::value_ptr(pointPosRange[0]));
-    glUniform3fv(u.pointColor, static_cast<int>(view.points.size()), glm::value_ptr(pointColor[0]));
-  }
-  glm::vec4 spotPosRange[SceneView::kMaxSpotLights], spotDirCos[SceneView::kMaxSpotLights],
-      spotColorInner[SceneView::kMaxSpotLights];
-  for (std::size_t i = 0; i < view.spots.size(); ++i) {
-    const SpotLightData& s = view.spots[i];
-    spotPosRange[i] = glm::vec4(s.position, s.range);
-    spotDirCos[i] = glm::vec4(s.direction, s.cosOuter);
-    spotColorInner[i] = glm::vec4(s.color, s.cosInner);
-  }
-  glUniform1i(u.spotCount, static_cast<int>(view.spots.size()));
-  if (!view.spots.empty()) {
-    const int n = static_cast<int>(view.spots.size());
-    glUniform4fv(u.spotPosRange, n, glm::value_ptr(spotPosRange[0]));
-    glUniform4fv(u.spotDirCos, n, glm::value_ptr(spotDirCos[0]));
-    glUniform4fv(u.spotColorInner, n, glm::value_ptr(spotColorInner[0]));
-  }
+  drawList_.Build(view, a.fogDensity);
 
-  // Opaque first, then see-through things back to front over them.
-  std::vector<const DrawItem*> opaque, blended;
-  for (const auto& item : view.items) (item.color.a < 0.999f ? blended : opaque).push_back(&item);
-  const glm::vec3 eye = view.camera.position;
-  std::sort(blended.begin(), blended.end(), [&](const DrawItem* x, const DrawItem* y) {
-    return glm::distance(glm::vec3(x->model[3]), eye) > glm::distance(glm::vec3(y->model[3]), eye);
-  });
-
-  auto drawItem = [&](const DrawItem& item) {
-    const Mesh& m = MeshFor(item);
-    if (m.closed && item.color.a >= 0.999f)
-      glEnable(GL_CULL_FACE);
-    else
-      glDisable(GL_CULL_FACE);
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(item.normalMatrix));
-    glUniform4fv(u.color, 1, glm::value_ptr(item.color));
-    glUniform3fv(u.emissive, 1, glm::value_ptr(item.emissive));
-    glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+  // State already set by the previous call is not set again.
+  const DrawItem* currentItem = nullptr;
+  const LightSet* currentLights = nullptr;
+  const Mesh* mesh = nullptr;
+  MeshKey meshKey;
+  unsigned vao = 0;
+  int culling = -1;  // unknown at first
+  auto setLights = [&](const LightSet& lights) {
+    if (currentLights && *currentLights == lights) return;
+    currentLights = &lights;
+    glm::vec4 posRange[kMaxDrawPointLights];
+    glm::vec3 color[kMaxDrawPointLights];
+    for (std::size_t i = 0; i < lights.pointCount; ++i) {
+      const PointLightData& p = view.points[lights.points[i]];
+      posRange[i] = glm::vec4(p.position, p.range);
+      color[i] = p.color;
+    }
+    glUniform1i(u.pointCount, lights.pointCount);
+    if (lights.pointCount) {
+      glUniform4fv(u.pointPosRange, lights.pointCount, glm::value_ptr(posRange[0]));
+      glUniform3fv(u.pointColor, lights.pointCount, glm::value_ptr(color[0]));
+    }
+    glm::vec4 spotPosRange[SceneView::kMaxSpotLights], spotDirCos[SceneView::kMaxSpotLights],
+        spotColorInner[SceneView::kMaxSpotLights];
+    for (std::size_t i = 0; i < lights.spotCount; ++i) {
+      const SpotLightData& s = view.spots[lights.spots[i]];
+      spotPosRange[i] = glm::vec4(s.position, s.range);
+      spotDirCos[i] = glm::vec4(s.direction, s.cosOuter);
+      spotColorInner[i] = glm::vec4(s.color, s.cosInner);
+    }
+    glUniform1i(u.spotCount, lights.spotCount);
+    if (lights.spotCount) {
+      glUniform4fv(u.spotPosRange, lights.spotCount, glm::value_ptr(spotPosRange[0]));
+      glUniform4fv(u.spotDirCos, lights.spotCount, glm::value_ptr(spotDirCos[0]));
+      glUniform4fv(u.spotColorInner, lights.spotCount, glm::value_ptr(spotColorInner[0]));
+    }
   };
-  for (const DrawItem* item : opaque) drawItem(*item);
-  if (!blended.empty()) {
+  auto drawCall = [&](const DrawCall& call) {
+    const DrawItem& item = *call.item;
+    if (!mesh || !(meshKey == call.mesh)) {
+      mesh = &MeshFor(call.mesh);
+      meshKey = call.mesh;
+    }
+    const int cull = mesh->closed && call.cullBackFaces ? 1 : 0;
+    if (cull != culling) {
+      if (cull)
+        glEnable(GL_CULL_FACE);
+      else
+        glDisable(GL_CULL_FACE);
+      culling = cull;
+    }
+    if (&item != currentItem) {
+      currentItem = &item;
+      glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+      glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(item.normalMatrix));
+      glUniform4fv(u.color, 1, glm::value_ptr(item.color));
+      glUniform3fv(u.emissive, 1, glm::value_ptr(item.emissive));
+    }
+    setLights(call.lights);
+    if (mesh->vao != vao) {
+      vao = mesh->vao;
+      glBindVertexArray(vao);
+    }
+    const int count = call.indexCount > 0 ? call.indexCount : mesh->count;
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(call.firstIndex) * sizeof(std::uint32_t)));
+  };
+  // Opaque front to back, then see-through things back to front over them.
+  for (const DrawCall& call : drawList_.opaque()) drawCall(call);
+  if (!drawList_.blended().empty()) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawItem* item : blended) drawItem(*item);
+    for (const DrawCall& call : drawList_.blended()) drawCall(call);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

@@ -1,12 +1,14 @@
 #pragma once
 // Draws the 3D view: the scene's shapes lit by a very low ambient light, the lamps (point
 // lights) and the flashlight (spot lights), fading into dark fog with distance. One pass,
-// all lights per pixel; needs a current GL context with the function table loaded.
+// lit per pixel by the few lights that reach each draw; needs a current GL context with the
+// function table loaded.
 
 #include <map>
 #include <memory>
 #include <string>
 
+#include "platform/window/DrawList.h"
 #include "platform/window/SceneView.h"
 #include "platform/window/Shader.h"
 
@@ -41,10 +43,11 @@ class SceneRenderer {
     bool closed = true;
   };
   Mesh Upload(const MeshData& data);
-  const Mesh& MeshFor(const DrawItem& item);
+  const Mesh& MeshFor(const MeshKey& key);
 
   ShaderProgram program_;
-  std::map<int, Mesh> meshes_;  // by shape, capsules also by rounded aspect
+  std::map<MeshKey, Mesh> meshes_;
+  DrawList drawList_;
   struct Uniforms;
   std::unique_ptr<Uniforms> u_;
 };
