@@ -85,26 +85,32 @@ void main() {
   if (dot(n, v) < 0.0) n = -n;  // planes and the inside of things are lit from the side seen
   vec3 albedo = uColor.rgb;
   vec3 c = uAmbient * albedo;
-  // Loop to the count, not to the array size: a constant bound is unrolled by the shader
-  // compiler, and software rasterisers then run every unrolled light on every pixel.
-  for (int i = 0; i < uPointCount; ++i) {
-    vec3 d = uPointPosRange[i].xyz - vWorld;
-    float len = length(d);
-    float att = Falloff(len, uPointPosRange[i].w);
-    if (att <= 0.0) continue;
-    c += Shade(n, v, d / max(len, 1e-4), uPointColor[i] * att, albedo);
+  // Each loop runs exactly as many times as this draw has lights. Measured on the software
+  // rasteriser: a constant bound gets unrolled and every slot runs on every pixel, and a
+  // for loop runs its body once more, masked off, to find its condition false; a do-while
+  // under a guard does neither.
+  if (uPointCount > 0) {
+    int i = 0;
+    do {
+      vec3 d = uPointPosRange[i].xyz - vWorld;
+      float len = length(d);
+      float att = Falloff(len, uPointPosRange[i].w);
+      if (att > 0.0) c += Shade(n, v, d / max(len, 1e-4), uPointColor[i] * att, albedo);
+    } while (++i < uPointCount);
   }
-  for (int i = 0; i < uSpotCount; ++i) {
-    vec3 d = uSpotPosRange[i].xyz - vWorld;
-    float len = length(d);
-    vec3 l = d / max(len, 1e-4);
-    float cd = dot(-l, uSpotDirCos[i].xyz);
-    float cone = smoothstep(uSpotDirCos[i].w, uSpotColorInner[i].w, cd);
-    // A hot centre inside the cone, as a real torch has.
-    float hot = 0.75 + 0.5 * smoothstep(uSpotColorInner[i].w, 1.0, cd);
-    float att = Falloff(len, uSpotPosRange[i].w) * cone * hot;
-    if (att <= 0.0) continue;
-    c += Shade(n, v, l, uSpotColorInner[i].rgb * att, albedo);
+  if (uSpotCount > 0) {
+    int i = 0;
+    do {
+      vec3 d = uSpotPosRange[i].xyz - vWorld;
+      float len = length(d);
+      vec3 l = d / max(len, 1e-4);
+      float cd = dot(-l, uSpotDirCos[i].xyz);
+      float cone = smoothstep(uSpotDirCos[i].w, uSpotColorInner[i].w, cd);
+      // A hot centre inside the cone, as a real torch has.
+      float hot = 0.75 + 0.5 * smoothstep(uSpotColorInner[i].w, 1.0, cd);
+      float att = Falloff(len, uSpotPosRange[i].w) * cone * hot;
+      if (att > 0.0) c += Shade(n, v, l, uSpotColorInner[i].rgb * att, albedo);
+    } while (++i < uSpotCount);
   }
   c += uEmissive;
   float fogDepth = uFogDensity * dist;
