@@ -59,6 +59,7 @@ class WindowEvents : public ::testing::Test {
     ASSERT_TRUE(window) << error;
   }
   void Frames(int n) {
+    ASSERT_TRUE(window) << "no window to step";
     for (int i = 0; i < n; ++i) {
       window->PumpEvents();
       t.engine.Step(1.f / 60.f);
