@@ -24,6 +24,7 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Settings.h"
 #include "platform/fpkit/PickUpInteraction.h"
+#include "support/TempDir.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -162,23 +163,9 @@ TEST_F(AutopilotHouse, PutsDownWhatTheMissionDoesNotNeed) {
 // ---------------------------------------------------------------------------------------
 // The shipped game: build list, scene files and settings as the executable uses them.
 
-struct TempDir {
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("hv-autopilot-") + info->test_suite_name() + "-" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    path = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::filesystem::path path;
+/// @brief A fresh folder for one test's data directory, removed afterwards.
+struct TempDir : testing_support::TempDir {
+  TempDir() : testing_support::TempDir("hv-autopilot") {}
 };
 
 struct ShippedGame {

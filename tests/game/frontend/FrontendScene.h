@@ -16,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Settings.h"
+#include "support/TempDir.h"
 #include "support/TestEngine.h"
 
 namespace frontend_test {
@@ -26,23 +27,8 @@ inline const std::vector<std::string> kBuildList = {"Boot",    "MainMenu",     "
                                                     "Consent", "Connectivity", "WinScene"};
 
 /// @brief A fresh folder for one test's data directory, removed afterwards.
-struct TempDir {
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("hv-frontend-") + info->test_suite_name() + "-" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    path = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::filesystem::path path;
+struct TempDir : testing_support::TempDir {
+  TempDir() : testing_support::TempDir("hv-frontend") {}
 };
 
 inline engine::EngineConfig FrontendConfig(const std::filesystem::path& dataDir = {}) {
