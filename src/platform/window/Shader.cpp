@@ -24,6 +24,17 @@ std::string AdaptShaderSource(std::string_view source, GlFlavor flavor) {
 
 namespace {
 
+// A shader's or a program's info log, without the trailing terminator and newlines.
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint id, GetIv getIv, GetLog getLog) {
+  GLint len = 0;
+  getIv(id, GL_INFO_LOG_LENGTH, &len);
+  std::string log(static_cast<std::size_t>(len > 1 ? len : 1), '\0');
+  getLog(id, len, nullptr, log.data());
+  while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+  return log;
+}
+
 unsigned Compile(GLenum stage, const std::string& text, std::string& log) {
   const GLuint s = glCreateShader(stage);
   const char* src = text.c_str();
@@ -32,11 +43,7 @@ unsigned Compile(GLenum stage, const std::string& text, std::string& log) {
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    GLint len = 0;
-    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-    log.assign(static_cast<std::size_t>(len > 1 ? len : 1), '\0');
-    glGetShaderInfoLog(s, len, nullptr, log.data());
-    while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+    log = InfoLog(s, glGetShaderiv, glGetShaderInfoLog);
     glDeleteShader(s);
     return 0;
   }
@@ -72,11 +79,7 @@ bool ShaderProgram::Build(std::string_view name, std::string_view vertex, std::s
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
-    GLint len = 0;
-    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-    log.assign(static_cast<std::size_t>(len > 1 ? len : 1), '\0');
-    glGetProgramInfoLog(p, len, nullptr, log.data());
-    while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+    log = InfoLog(p, glGetProgramiv, glGetProgramInfoLog);
     glDeleteProgram(p);
     error = "shader '" + std::string(name) + "': link: " + log;
     return false;

@@ -14,6 +14,7 @@
 #include "platform/engine/Navigation.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/SceneManager.h"
+#include "support/ParamNames.h"
 #include "support/TestEngine.h"
 
 namespace engine {
@@ -24,15 +25,7 @@ using testing_support::TestEngine;
 
 constexpr int kFps = 60;
 
-// Readable gtest parameter names for float values: 0.25 is "0_25", -1 is "minus1".
-std::string FloatName(float v) {
-  if (std::isnan(v)) return "NaN";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(std::fabs(v)));
-  std::string s = std::signbit(v) && v != 0.f ? "minus" : "";
-  for (const char* p = buf; *p; ++p) s += (*p == '.') ? '_' : *p;
-  return s;
-}
+using testing_support::FloatName;
 
 float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/UI.h"
+#include "support/ParamNames.h"
 #include "support/TestEngine.h"
 
 using testing_support::TestEngine;
@@ -60,15 +61,7 @@ class UI : public ::testing::Test {
 
 // --- Image fill ---
 
-// Readable gtest parameter names for float values: 0.25 is "0_25", -1 is "minus1".
-std::string FloatName(float v) {
-  if (std::isnan(v)) return "NaN";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(std::fabs(v)));
-  std::string s = std::signbit(v) && v != 0.f ? "minus" : "";
-  for (const char* p = buf; *p; ++p) s += (*p == '.') ? '_' : *p;
-  return s;
-}
+using testing_support::FloatName;
 
 struct FillCase {
   float in;
