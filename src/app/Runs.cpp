@@ -5,9 +5,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
-#include <cstdlib>
+#include <vector>
 
 #include "app/Autopilot.h"
 #include "app/SceneChecks.h"
@@ -165,7 +167,14 @@ int CheckScenes(const RunOptions& options) {
   auto e = MakeGameEngine(quiet, false);
   const auto& list = e->scenes().BuildList();
   if (list.empty()) {
-    std::printf("%s: the build list is empty or missing\n", (e->AssetsDir() / "scenes" / "build.json").c_str());
+    const auto file = e->AssetsDir() / "scenes" / "build.json";
+    // The engine logged why it could not use the list; this run has no console log, so say it here.
+    std::vector<std::string> names;
+    std::string error;
+    if (std::filesystem::exists(file) && !engine::ReadBuildList(file, names, error))
+      std::printf("%s\n", error.c_str());
+    else
+      std::printf("%s: the build list is empty or missing\n", file.c_str());
     return 1;
   }
   int problems = 0;

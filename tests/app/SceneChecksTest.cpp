@@ -290,4 +290,62 @@ TEST(CheckScenesCommand, AMissionItemCarriedOutOfTheHouseFailsTheRun) {
   EXPECT_THAT(r.output, HasSubstr("1 problem(s)"));
 }
 
+// A shipped file replaced by a broken one: the check reports it, naming the file, the JSON path
+// and what is wrong, and fails the run instead of crashing.
+struct BrokenAsset {
+  const char* label;
+  const char* file;  // under the assets folder
+  std::string (*text)();
+  const char* says;
+};
+
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const BrokenAsset& c, std::ostream* os) { *os << c.label; }
+
+std::string BootWithAHugeNumber() {
+  std::ifstream in(std::filesystem::path(HV_DEFAULT_ASSETS_DIR) / "scenes" / "Boot.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string from = "\"loadAfter\": 1.0";
+  const auto at = text.find(from);
+  if (at == std::string::npos) return "Boot.json changed: the test needs its loadAfter";
+  return text.replace(at, from.size(), "\"loadAfter\": 1e400");
+}
+
+std::string BootNested20000Deep() {
+  std::string text = R"({"objects": [{"name": "N")";
+  for (int i = 0; i < 20000; ++i) text += R"(, "children": [{"name": "N")";
+  for (int i = 0; i < 20000; ++i) text += "}]";
+  return text + "}]}";
+}
+
+std::string BuildListWithAHugeNumber() { return R"({"scenes": ["Boot", 1e400]})"; }
+
+class CheckScenesBrokenAsset : public ::testing::TestWithParam<BrokenAsset> {};
+
+TEST_P(CheckScenesBrokenAsset, IsReportedAndFailsTheRun) {
+  const auto assets = std::filesystem::temp_directory_path() /
+                      fmt::format("hv-check-broken-{}-{}", ::getpid(), GetParam().label);
+  std::filesystem::remove_all(assets);
+  std::filesystem::copy(HV_DEFAULT_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+  std::ofstream(assets / GetParam().file) << GetParam().text();
+
+  const auto r = testing_support::RunGame(fmt::format("--check-scenes --assets '{}'", assets.string()));
+  std::filesystem::remove_all(assets);
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_THAT(r.output, HasSubstr(GetParam().says));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckScenesBrokenAsset,
+    ::testing::Values(
+        BrokenAsset{"NumberBeyondDoubleInAScene", "scenes/Boot.json", BootWithAHugeNumber,
+                    "scenes/Boot.json: objects[1].components[0].loadAfter: expected a number that fits a double, "
+                    "found 1e400"},
+        BrokenAsset{"SceneNestedTooDeep", "scenes/Boot.json", BootNested20000Deep,
+                    "scenes/Boot.json: objects[0].children[0].children[0] ... children[0].children[0].children[0]: "
+                    "nested deeper than the limit of 256 levels"},
+        BrokenAsset{"NumberBeyondDoubleInTheBuildList", "scenes/build.json", BuildListWithAHugeNumber,
+                    "scenes/build.json: scenes[1]: expected a number that fits a double, found 1e400"}),
+    [](const ::testing::TestParamInfo<BrokenAsset>& info) { return std::string(info.param.label); });
+
 }  // namespace

@@ -41,6 +41,9 @@ INSTANTIATE_TEST_SUITE_P(Files, SettingsFlag,
                          ::testing::Values(SettingsCase{"good", R"({"startup": {"chain": "consent"}})", 0, "headless:"},
                                            SettingsCase{"badJson", "{\"startup\": ", 1, "settings.json"},
                                            SettingsCase{"notAnObject", "[1, 2]", 1, "settings.json"},
+                                           SettingsCase{"numberBeyondDouble", R"({"startup": {"delay": 1e400}})", 1,
+                                                        "settings.json: startup.delay: expected a number that fits a "
+                                                        "double, found 1e400"},
                                            SettingsCase{"missing", nullptr, 2, "--settings"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -14,10 +14,11 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
-#include <fstream>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "platform/engine/FileRead.h"
 
 extern char** environ;
 
@@ -28,18 +29,8 @@ namespace {
 constexpr std::size_t kMaxSystemFileBytes = 1 << 20;
 
 // Whole contents of a small system file; empty when it cannot be read. /proc files report
-// size 0, so this reads until the end rather than trusting the size.
-std::string ReadSmallFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  std::string text;
-  char buf[4096];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-    text.append(buf, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxSystemFileBytes) return {};
-  }
-  return text;
-}
+// size 0, so the read goes on to the end (or the cap) rather than trusting the size.
+std::string ReadSmallFile(const std::filesystem::path& file) { return ReadFileCapped(file, kMaxSystemFileBytes).bytes; }
 
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;

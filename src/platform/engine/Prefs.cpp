@@ -1,20 +1,28 @@
-// Prefs: typed values in memory, saved as a JSON object ({"Key": {"int": 5}, ...}) through a
-// temporary file that is synced and renamed over the old one, so a crash leaves either file
-// whole. Corrupt files are moved aside, never overwritten. Uses nlohmann-json and POSIX I/O.
+// Prefs: typed values in memory, saved as a JSON object ({"Key": {"int": 5}, ...}) with an
+// atomic write, so a crash or a second game saving at once leaves one whole file. Corrupt files
+// are moved aside and every copy kept; a file that cannot be read is never saved over. Uses
+// nlohmann-json and POSIX I/O.
 #include "platform/engine/Prefs.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
 #include <vector>
+
+#include "platform/engine/AtomicWrite.h"
+#include "platform/engine/FileRead.h"
+#include "platform/engine/JsonText.h"
 
 namespace engine {
 
@@ -27,44 +35,18 @@ constexpr std::size_t kMaxProblemsShown = 3;
 
 std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
-// Reads the whole file; an empty optional with `reason` set when it cannot.
-std::optional<std::string> ReadAll(const fs::path& file, std::string& reason) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    reason = ErrnoText(errno);
-    return std::nullopt;
-  }
-  std::string text;
-  char buf[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      reason = ErrnoText(errno);
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    text.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return text;
-}
-
-// What a JSON value is, short enough for a log line (string contents are left out).
-std::string Describe(const json& v) {
-  if (v.is_number() || v.is_boolean() || v.is_null()) return v.dump();
-  if (v.is_string()) return "a string";
-  if (v.is_array()) return "an array";
-  return "an object";
+fs::path WithSuffix(fs::path file, std::string_view suffix) {
+  file += suffix;
+  return file;
 }
 
 // One stored entry: {"int": n}, {"float": x} or {"string": s}. Empty with `problem` set when
 // the entry has another shape.
 std::optional<std::variant<int, float, std::string>> DecodeEntry(const json& entry, std::string& problem) {
   if (!entry.is_object() || entry.size() != 1) {
-    problem = fmt::format("expected {{\"int\"|\"float\"|\"string\": value}}, found {}",
-                          entry.is_object() ? fmt::format("an object with {} members", entry.size()) : Describe(entry));
+    problem =
+        fmt::format("expected {{\"int\"|\"float\"|\"string\": value}}, found {}",
+                    entry.is_object() ? fmt::format("an object with {} members", entry.size()) : JsonFound(entry));
     return std::nullopt;
   }
   const auto& type = entry.begin().key();
@@ -77,7 +59,7 @@ std::optional<std::variant<int, float, std::string>> DecodeEntry(const json& ent
       auto i = v.get<std::int64_t>();
       if (i >= INT_MIN && i <= INT_MAX) return static_cast<int>(i);
     } else {
-      problem = fmt::format("int value must be a whole number, found {}", Describe(v));
+      problem = fmt::format("int value must be a whole number, found {}", JsonFound(v));
       return std::nullopt;
     }
     problem = fmt::format("int value {} is outside the 32-bit range", v.dump());
@@ -97,12 +79,12 @@ std::optional<std::variant<int, float, std::string>> DecodeEntry(const json& ent
       if (s == "-inf") return -HUGE_VALF;
       if (s == "nan") return std::nanf("");
     }
-    problem = fmt::format("float value must be a number, found {}", Describe(v));
+    problem = fmt::format("float value must be a number, found {}", JsonFound(v));
     return std::nullopt;
   }
   if (type == "string") {
     if (v.is_string()) return v.get<std::string>();
-    problem = fmt::format("string value must be a string, found {}", Describe(v));
+    problem = fmt::format("string value must be a string, found {}", JsonFound(v));
     return std::nullopt;
   }
   problem = fmt::format("unknown type {}", json(type).dump());
@@ -116,46 +98,24 @@ json EncodeFloat(float f) {
   return static_cast<double>(f);
 }
 
-// Writes `text` to `file` atomically. Returns an empty string on success, else the reason.
-// `note` gets a remark that does not make the save fail (the folder could not be synced).
-std::string WriteAtomically(const fs::path& file, const std::string& text, std::string& note) {
-  fs::path dir = file.parent_path();
-  if (!dir.empty()) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) return fmt::format("cannot create folder {}: {}", dir.string(), ec.message());
-  }
-  fs::path tmp = file;
-  tmp += ".tmp";
-  // O_NOFOLLOW: a link planted at the temporary name must not redirect the write elsewhere.
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return fmt::format("cannot create {}: {}", tmp.string(), ErrnoText(errno));
-  auto fail = [&](const char* what, int err, bool open) {
-    if (open) ::close(fd);
-    ::unlink(tmp.c_str());
-    return fmt::format("{} {}: {}", what, tmp.string(), ErrnoText(err));
-  };
-  std::size_t off = 0;
-  while (off < text.size()) {
-    ssize_t n = ::write(fd, text.data() + off, text.size() - off);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("cannot write", errno, true);
-    }
-    off += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) return fail("cannot sync", errno, true);
-  if (::close(fd) != 0) return fail("cannot close", errno, false);
-  if (::rename(tmp.c_str(), file.c_str()) != 0) {
-    return fail("cannot rename over the file:", errno, false);
-  }
-  // Syncing the folder makes the rename itself survive a power cut.
-  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd < 0 || ::fsync(dfd) != 0) {
-    if (errno != EINVAL) note = fmt::format("could not sync folder: {}", ErrnoText(errno));
-  }
-  if (dfd >= 0) ::close(dfd);
-  return {};
+// "<aside>-20240601T120000Z": named by when the copy was last written (UTC).
+fs::path Stamped(const fs::path& aside, std::time_t written) {
+  std::tm utc{};
+  ::gmtime_r(&written, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "-%Y%m%dT%H%M%SZ", &utc);
+  fs::path name = aside;
+  name += stamp;
+  return name;
+}
+
+// Renames without replacing what is at `to`; 0 or the errno.
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the flag: a hard link refuses to replace too.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  return ::unlink(from.c_str()) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -166,38 +126,31 @@ void Prefs::Load() {
   values_.clear();
   dirty_ = false;
   setAsidePending_ = false;
+  unreadable_ = false;
   if (file_.empty()) return;
 
-  std::error_code ec;
-  auto status = fs::status(file_, ec);
-  if (status.type() == fs::file_type::not_found) return;
-  std::string reason;
-  std::optional<std::string> text;
-  if (ec) {
-    reason = ec.message();
-  } else if (!fs::is_regular_file(status)) {
-    reason = "not a regular file";
-  } else {
-    text = ReadAll(file_, reason);
-  }
-  if (!text) {
-    // Unreadable is not corrupt: leave the file where it is for the player to fix.
-    log_.Warning(fmt::format("prefs: {}: cannot read: {}; starting with defaults", file_.string(), reason));
+  FileBytes read = ReadFileCapped(file_, kMaxFileBytes);
+  if (read.failure == ReadFailure::Missing) return;
+  if (!read.ok()) {
+    // Unreadable is not corrupt: it may hold the player's progress, so it stays where it is for
+    // the player to fix and no save replaces it.
+    unreadable_ = true;
+    log_.Warning(fmt::format("prefs: {}: cannot read: {}; starting with defaults, and it will not be saved over",
+                             file_.string(), read.error));
     return;
   }
 
   json doc;
-  try {
-    doc = json::parse(*text);
-  } catch (const json::parse_error& e) {
-    SetAside(fmt::format("not valid JSON at byte {}", e.byte), 0);
-    return;
-  } catch (const json::exception& e) {
-    SetAside(fmt::format("not valid JSON ({})", e.what()), 0);
+  JsonProblem bad;
+  if (!ParseJson(read.bytes, doc, bad)) {
+    if (bad.syntax)
+      SetAside(fmt::format("not valid JSON at byte {}", bad.byte), 0);
+    else
+      SetAside(bad.path.empty() ? bad.what : fmt::format("{}: {}", bad.path, bad.what), 0);
     return;
   }
   if (!doc.is_object()) {
-    SetAside(fmt::format("expected a JSON object at the top, found {}", Describe(doc)), 0);
+    SetAside(fmt::format("expected a JSON object at the top, found {}", JsonFound(doc)), 0);
     return;
   }
 
@@ -224,21 +177,47 @@ void Prefs::Load() {
   dirty_ = !values_.empty();
 }
 
-bool Prefs::MoveAside(std::string& reason) {
-  fs::path aside = file_;
-  aside += ".corrupt";
-  if (::rename(file_.c_str(), aside.c_str()) == 0 || errno == ENOENT) return true;
-  reason = ErrnoText(errno);
+bool Prefs::MoveAside(std::string& reason, fs::path& earlier) {
+  const fs::path aside = WithSuffix(file_, ".corrupt");
+  earlier.clear();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    // A copy set aside before keeps a name of its own.
+    struct stat st {};
+    if (::lstat(aside.c_str(), &st) == 0) {
+      const fs::path stamped = Stamped(aside, st.st_mtime);
+      int err = EEXIST;
+      for (int n = 1; err == EEXIST && n <= 1000; ++n) {
+        earlier = n == 1 ? stamped : WithSuffix(stamped, fmt::format("-{}", n));
+        err = RenameNoReplace(aside, earlier);
+      }
+      if (err == ENOENT) earlier.clear();  // gone meanwhile: nothing to keep
+      if (err != 0 && err != ENOENT) {
+        reason = fmt::format("the copy set aside before could not be renamed: {}", ErrnoText(err));
+        return false;
+      }
+    }
+    const int err = RenameNoReplace(file_, aside);
+    if (err == 0 || err == ENOENT) return true;
+    if (err != EEXIST) {
+      reason = ErrnoText(err);
+      return false;
+    }
+    // Another copy landed there meanwhile: make room again.
+  }
+  reason = fmt::format("{} keeps reappearing", aside.string());
   return false;
 }
 
 void Prefs::SetAside(const std::string& problem, std::size_t kept) {
-  fs::path aside = file_;
-  aside += ".corrupt";
+  const fs::path aside = WithSuffix(file_, ".corrupt");
   std::string outcome = kept ? fmt::format("keeping {} valid entries", kept) : std::string("starting with defaults");
   std::string reason;
-  if (MoveAside(reason)) {
-    log_.Warning(fmt::format("prefs: {}: {}; moved aside to {}, {}", file_.string(), problem, aside.string(), outcome));
+  fs::path earlier;
+  if (MoveAside(reason, earlier)) {
+    std::string also =
+        earlier.empty() ? std::string() : fmt::format(" (the copy set aside before is kept as {})", earlier.string());
+    log_.Warning(
+        fmt::format("prefs: {}: {}; moved aside to {}{}, {}", file_.string(), problem, aside.string(), also, outcome));
     return;
   }
   // Saving would overwrite the only copy; Save tries the move again and refuses until it works.
@@ -290,9 +269,20 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
   if (file_.empty()) return true;
+  if (unreadable_) {
+    // Once the player has moved it away there is nothing left to lose.
+    std::error_code ec;
+    if (fs::symlink_status(file_, ec).type() != fs::file_type::not_found) {
+      log_.Error(
+          fmt::format("prefs: cannot save {}: the file there could not be read and would be lost", file_.string()));
+      return false;
+    }
+    unreadable_ = false;
+  }
   if (setAsidePending_) {
     std::string reason;
-    if (!MoveAside(reason)) {
+    fs::path earlier;
+    if (!MoveAside(reason, earlier)) {
       log_.Error(
           fmt::format("prefs: cannot save {}: the corrupt file there could not be moved "
                       "aside ({}) and would be lost",
@@ -316,13 +306,19 @@ bool Prefs::Save() {
   std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace);
   text += '\n';
 
-  std::string note;
-  std::string error = WriteAtomically(file_, text, note);
-  if (!error.empty()) {
-    log_.Error(fmt::format("prefs: cannot save {}: {}", file_.string(), error));
+  // A file the next start would refuse to read must not replace one it can.
+  if (text.size() > kMaxFileBytes) {
+    log_.Error(fmt::format("prefs: cannot save {}: the store takes {} bytes, {}", file_.string(), text.size(),
+                           TooLargeText(kMaxFileBytes)));
     return false;
   }
-  if (!note.empty()) log_.Warning(fmt::format("prefs: saved {} but {}", file_.string(), note));
+
+  WriteOutcome written = WriteFileAtomically(file_, text);
+  if (!written.ok()) {
+    log_.Error(fmt::format("prefs: cannot save {}: {}", file_.string(), written.error));
+    return false;
+  }
+  if (!written.warning.empty()) log_.Warning(fmt::format("prefs: saved {} but {}", file_.string(), written.warning));
   dirty_ = false;
   return true;
 }

@@ -1,6 +1,8 @@
 // Scene files and the build list: JSON read into detached, staged objects through the type
 // registry. Every error stops the load with "<file>: <json path>: <what>"; nothing is attached
-// here, so a broken file never touches the running scene. Depends on nlohmann-json.
+// here, so a broken file never touches the running scene. Files are read and parsed under the
+// shared limits (FileRead, JsonText: size cap, nesting depth, numbers a double holds), so the
+// walk below never meets a hostile depth. Depends on nlohmann-json.
 //
 // Scene file format:
 //
@@ -48,13 +50,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/engine/Assets.h"
+#include "platform/engine/FileRead.h"
+#include "platform/engine/JsonText.h"
 
 namespace engine {
 
@@ -76,52 +78,29 @@ std::string Key(const std::string& path, std::string_view key) {
 }
 std::string Index(const std::string& path, std::size_t i) { return fmt::format("{}[{}]", path, i); }
 
-std::string Found(const Json& v) {
-  switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "an unusable value";
-  }
-}
-
 std::string Message(const std::string& file, const std::string& path, const std::string& what) {
   return path.empty() ? fmt::format("{}: {}", file, what) : fmt::format("{}: {}: {}", file, path, what);
 }
 
-bool ReadText(const std::filesystem::path& file, std::string& text) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  text = ss.str();
-  return true;
+// Empty on success, else what to say after the file's name.
+std::string ReadText(const std::filesystem::path& file, std::size_t cap, std::string& text) {
+  FileBytes read = ReadFileCapped(file, cap);
+  if (!read.ok())
+    return read.failure == ReadFailure::TooLarge ? "cannot read the file: " + read.error : "cannot read the file";
+  text = std::move(read.bytes);
+  return {};
 }
 
-// nlohmann's message starts with its exception id; the rest says line, column and what.
-bool Parse(const std::string& text, Json& doc, std::string& what) {
-  try {
-    doc = Json::parse(text);
-    return true;
-  } catch (const Json::parse_error& e) {
-    std::string msg = e.what();
-    if (auto close = msg.find("] "); msg.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-      msg = msg.substr(close + 2);
-    what = fmt::format("not valid JSON: {} (byte {})", msg, e.byte);
-    return false;
-  }
+// Empty on success, else the message ("<file>: <json path>: <what>").
+std::string Parse(const std::string& text, const std::string& fileName, Json& doc) {
+  JsonProblem bad;
+  if (ParseJson(text, doc, bad)) return {};
+  if (bad.syntax) return Message(fileName, "", fmt::format("not valid JSON: {} (byte {})", bad.what, bad.byte));
+  return Message(fileName, bad.path, bad.what);
 }
 
 void RequireObject(const Json& v, const std::string& path, std::string_view expected) {
-  if (!v.is_object()) Fail(path, fmt::format("expected {}, found {}", expected, Found(v)));
+  if (!v.is_object()) Fail(path, fmt::format("expected {}, found {}", expected, JsonKind(v)));
 }
 
 void RequireKeys(const Json& v, const std::string& path, std::initializer_list<std::string_view> allowed,
@@ -134,12 +113,12 @@ void RequireKeys(const Json& v, const std::string& path, std::initializer_list<s
 }
 
 std::string ReadString(const Json& v, const std::string& path) {
-  if (!v.is_string()) Fail(path, "expected a string, found " + Found(v));
+  if (!v.is_string()) Fail(path, "expected a string, found " + JsonKind(v));
   return v.get<std::string>();
 }
 
 bool ReadBool(const Json& v, const std::string& path) {
-  if (!v.is_boolean()) Fail(path, "expected a boolean, found " + Found(v));
+  if (!v.is_boolean()) Fail(path, "expected a boolean, found " + JsonKind(v));
   return v.get<bool>();
 }
 
@@ -149,7 +128,7 @@ void CheckRange(double d, const Json& v, const std::string& path, const FieldRan
 }
 
 float ReadFloat(const Json& v, const std::string& path, const FieldRange& range = {}) {
-  if (!v.is_number()) Fail(path, "expected a number, found " + Found(v));
+  if (!v.is_number()) Fail(path, "expected a number, found " + JsonKind(v));
   double d = v.get<double>();
   if (!std::isfinite(static_cast<float>(d))) Fail(path, "expected a number that fits a float, found " + v.dump());
   CheckRange(d, v, path, range);
@@ -157,7 +136,7 @@ float ReadFloat(const Json& v, const std::string& path, const FieldRange& range 
 }
 
 int ReadInt(const Json& v, const std::string& path, const FieldRange& range = {}) {
-  if (!v.is_number()) Fail(path, "expected an integer, found " + Found(v));
+  if (!v.is_number()) Fail(path, "expected an integer, found " + JsonKind(v));
   double d = v.get<double>();
   bool integral = v.is_number_integer() || std::trunc(d) == d;
   if (!integral) Fail(path, "expected an integer, found " + v.dump());
@@ -172,11 +151,11 @@ template <int N>
 glm::vec<N, float> ReadVec(const Json& v, const std::string& path, std::string_view expected, bool colorAlpha = false) {
   std::size_t n = v.is_array() ? v.size() : 0;
   bool sizeOk = n == N || (colorAlpha && n == 3);
-  if (!v.is_array()) Fail(path, fmt::format("expected {}, found {}", expected, Found(v)));
+  if (!v.is_array()) Fail(path, fmt::format("expected {}, found {}", expected, JsonKind(v)));
   if (!sizeOk) Fail(path, fmt::format("expected {}, found an array of {}", expected, n));
   glm::vec<N, float> out(1.f);
   for (std::size_t i = 0; i < n; ++i) {
-    if (!v[i].is_number()) Fail(Index(path, i), "expected a number, found " + Found(v[i]));
+    if (!v[i].is_number()) Fail(Index(path, i), "expected a number, found " + JsonKind(v[i]));
     out[static_cast<int>(i)] = ReadFloat(v[i], Index(path, i));
   }
   return out;
@@ -184,7 +163,7 @@ glm::vec<N, float> ReadVec(const Json& v, const std::string& path, std::string_v
 
 glm::quat ReadRotation(const Json& v, const std::string& path) {
   constexpr std::string_view kExpected = "3 Euler angles or a quaternion [x, y, z, w]";
-  if (!v.is_array()) Fail(path, fmt::format("expected {}, found {}", kExpected, Found(v)));
+  if (!v.is_array()) Fail(path, fmt::format("expected {}, found {}", kExpected, JsonKind(v)));
   if (v.size() == 3) {
     glm::vec3 e = ReadVec<3>(v, path, kExpected);
     return glm::angleAxis(glm::radians(e.y), glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(e.x), glm::vec3(1, 0, 0)) *
@@ -241,7 +220,7 @@ class SceneReader {
 
  private:
   static const Json& RequireArray(const Json& v, const std::string& path, std::string_view expected) {
-    if (!v.is_array()) Fail(path, fmt::format("expected {}, found {}", expected, Found(v)));
+    if (!v.is_array()) Fail(path, fmt::format("expected {}, found {}", expected, JsonKind(v)));
     return v;
   }
 
@@ -373,14 +352,14 @@ class SceneReader {
           break;
         }
         if (!v.is_string())
-          Fail(path, fmt::format("expected a {} name or null, found {}", AssetKindName(t.assetKind), Found(v)));
+          Fail(path, fmt::format("expected a {} name or null, found {}", AssetKindName(t.assetKind), JsonKind(v)));
         auto asset = FindAsset(t.assetKind, v.get<std::string>());
         if (!asset) Fail(path, fmt::format("no {} named '{}'", AssetKindName(t.assetKind), v.get<std::string>()));
         t.setAsset(field, std::move(asset));
         break;
       }
       case FieldKind::Array: {
-        if (!v.is_array()) Fail(path, "expected an array, found " + Found(v));
+        if (!v.is_array()) Fail(path, "expected an array, found " + JsonKind(v));
         // From empty: elements a file leaves partly unset start from their defaults.
         t.resize(field, 0);
         t.resize(field, v.size());
@@ -408,7 +387,7 @@ class SceneReader {
       t.setRef(field, nullptr);
       return;
     }
-    if (!v.is_object()) Fail(path, fmt::format("expected {} or null, found {}", FieldKindName(t.kind), Found(v)));
+    if (!v.is_object()) Fail(path, fmt::format("expected {} or null, found {}", FieldKindName(t.kind), JsonKind(v)));
     if (component)
       RequireKeys(v, path, {"ref", "prefab", "component"}, "a component link");
     else
@@ -502,8 +481,8 @@ std::string DisplayName(const Engine& engine, const std::filesystem::path& file)
 bool StageSceneFile(Engine& engine, const std::filesystem::path& file, StagedScene& out, std::string& error) {
   std::string text;
   std::string name = DisplayName(engine, file);
-  if (!ReadText(file, text)) {
-    error = Message(name, "", "cannot read the file");
+  if (std::string what = ReadText(file, kMaxSceneFileBytes, text); !what.empty()) {
+    error = Message(name, "", what);
     return false;
   }
   return StageSceneText(engine, text, name, out, error);
@@ -512,9 +491,8 @@ bool StageSceneFile(Engine& engine, const std::filesystem::path& file, StagedSce
 bool StageSceneText(Engine& engine, const std::string& text, const std::string& fileName, StagedScene& out,
                     std::string& error) {
   Json doc;
-  std::string what;
-  if (!Parse(text, doc, what)) {
-    error = Message(fileName, "", what);
+  if (std::string bad = Parse(text, fileName, doc); !bad.empty()) {
+    error = std::move(bad);
     return false;
   }
   // Built aside: on error the partly built objects are simply dropped (no callbacks ran).
@@ -535,14 +513,13 @@ bool StageSceneText(Engine& engine, const std::string& text, const std::string& 
 bool ReadBuildList(const std::filesystem::path& file, std::vector<std::string>& names, std::string& error) {
   const std::string fileName = file.generic_string();
   std::string text;
-  if (!ReadText(file, text)) {
-    error = Message(fileName, "", "cannot read the file");
+  if (std::string what = ReadText(file, kMaxBuildListBytes, text); !what.empty()) {
+    error = Message(fileName, "", what);
     return false;
   }
   Json doc;
-  std::string what;
-  if (!Parse(text, doc, what)) {
-    error = Message(fileName, "", what);
+  if (std::string bad = Parse(text, fileName, doc); !bad.empty()) {
+    error = std::move(bad);
     return false;
   }
   std::vector<std::string> list;
@@ -551,11 +528,11 @@ bool ReadBuildList(const std::filesystem::path& file, std::vector<std::string>& 
     RequireKeys(doc, "", {"scenes"}, "the build list");
     if (!doc.contains("scenes")) Fail("", "the build list has no \"scenes\"");
     const Json& scenes = doc["scenes"];
-    if (!scenes.is_array()) Fail("scenes", "expected an array of scene names, found " + Found(scenes));
+    if (!scenes.is_array()) Fail("scenes", "expected an array of scene names, found " + JsonKind(scenes));
     if (scenes.empty()) Fail("scenes", "expected at least one scene name, found an empty array");
     for (std::size_t i = 0; i < scenes.size(); ++i) {
       std::string p = Index("scenes", i);
-      if (!scenes[i].is_string()) Fail(p, "expected a scene name, found " + Found(scenes[i]));
+      if (!scenes[i].is_string()) Fail(p, "expected a scene name, found " + JsonKind(scenes[i]));
       std::string n = scenes[i].get<std::string>();
       if (n.empty()) Fail(p, "expected a scene name, found \"\"");
       // Names become file names under assets/scenes: nothing that could leave that folder.

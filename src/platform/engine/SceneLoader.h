@@ -2,6 +2,7 @@
 // Scene files: JSON trees of objects and components turned into staged objects. Every error
 // names the file, the JSON path and what was expected; nothing is attached on error.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@
 #include "platform/engine/TypeRegistry.h"
 
 namespace engine {
+
+/// @brief Files larger than these are not read.
+inline constexpr std::size_t kMaxSceneFileBytes = std::size_t{16} << 20;
+inline constexpr std::size_t kMaxBuildListBytes = std::size_t{1} << 20;
 
 /// @brief Reads and stages a scene file; false with `error` ("<file>: <json path>: <what>").
 bool StageSceneFile(Engine& engine, const std::filesystem::path& file, StagedScene& out, std::string& error);

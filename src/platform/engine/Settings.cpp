@@ -5,12 +5,13 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <optional>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 #include <vector>
+
+#include "platform/engine/FileRead.h"
+#include "platform/engine/JsonText.h"
 
 namespace engine {
 
@@ -32,27 +33,6 @@ std::vector<std::string_view> SplitKey(std::string_view key) {
     start = dot + 1;
   }
   return parts;
-}
-
-std::string Found(const Json& v) {
-  switch (v.type()) {
-    case Json::value_t::null:
-      return "null";
-    case Json::value_t::boolean:
-      return "a boolean";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float:
-      return "a number";
-    case Json::value_t::string:
-      return "a string";
-    case Json::value_t::array:
-      return "an array";
-    case Json::value_t::object:
-      return "an object";
-    default:
-      return "an unusable value";
-  }
 }
 
 // The value at a dotted key; null when some part is missing. `blocked` names the part that is
@@ -79,39 +59,31 @@ Settings::Settings(Log& log) : log_(log), doc_(std::make_unique<Doc>()) {}
 Settings::~Settings() = default;
 
 bool Settings::Load(const std::filesystem::path& file) {
-  std::error_code ec;
-  std::ifstream in;
-  if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
-  if (!in.is_open() || !in) {
+  FileBytes read = ReadFileCapped(file, kMaxFileBytes);
+  if (!read.ok()) {
     Clear();
-    log_.Error(fmt::format("settings: {}: cannot be read", file.string()));
+    const bool tooLarge = read.failure == ReadFailure::TooLarge;
+    log_.Error(fmt::format("settings: {}: cannot be read{}", file.string(), tooLarge ? ": " + read.error : ""));
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    Clear();
-    log_.Error(fmt::format("settings: {}: cannot be read", file.string()));
-    return false;
-  }
-  return LoadText(text.str(), file.string());
+  return LoadText(read.bytes, file.string());
 }
 
 bool Settings::LoadText(const std::string& text, const std::string& fileName) {
   Clear();
   Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    std::string msg = e.what();
-    // nlohmann's message opens with its exception id; the rest says where and what.
-    if (auto close = msg.find("] "); msg.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-      msg = msg.substr(close + 2);
-    log_.Error(fmt::format("settings: {}: not valid JSON: {}", fileName, msg));
+  JsonProblem bad;
+  if (!ParseJson(text, doc, bad)) {
+    if (bad.syntax)
+      log_.Error(fmt::format("settings: {}: not valid JSON: {}", fileName, bad.what));
+    else if (bad.path.empty())
+      log_.Error(fmt::format("settings: {}: {}", fileName, bad.what));
+    else
+      log_.Error(fmt::format("settings: {}: {}: {}", fileName, bad.path, bad.what));
     return false;
   }
   if (!doc.is_object()) {
-    log_.Error(fmt::format("settings: {}: expected an object at the top, found {}", fileName, Found(doc)));
+    log_.Error(fmt::format("settings: {}: expected an object at the top, found {}", fileName, JsonKind(doc)));
     return false;
   }
   doc_->root = std::move(doc);
@@ -153,7 +125,7 @@ T Settings::Read(std::string_view key, T def, Convert convert) const {
 std::string Settings::GetString(std::string_view key, const std::string& def) const {
   return Read<std::string>(key, def, [&](const Json& v) -> std::optional<std::string> {
     if (v.is_string()) return v.get<std::string>();
-    WrongType(key, "a string", Found(v));
+    WrongType(key, "a string", JsonKind(v));
     return std::nullopt;
   });
 }
@@ -161,7 +133,7 @@ std::string Settings::GetString(std::string_view key, const std::string& def) co
 int Settings::GetInt(std::string_view key, int def) const {
   return Read<int>(key, def, [&](const Json& v) -> std::optional<int> {
     if (!v.is_number()) {
-      WrongType(key, "an integer", Found(v));
+      WrongType(key, "an integer", JsonKind(v));
       return std::nullopt;
     }
     const double d = v.get<double>();
@@ -177,7 +149,7 @@ int Settings::GetInt(std::string_view key, int def) const {
 float Settings::GetFloat(std::string_view key, float def) const {
   return Read<float>(key, def, [&](const Json& v) -> std::optional<float> {
     if (v.is_number() && std::isfinite(static_cast<float>(v.get<double>()))) return static_cast<float>(v.get<double>());
-    WrongType(key, "a number that fits a float", v.is_number() ? v.dump() : Found(v));
+    WrongType(key, "a number that fits a float", v.is_number() ? v.dump() : JsonKind(v));
     return std::nullopt;
   });
 }
@@ -185,7 +157,7 @@ float Settings::GetFloat(std::string_view key, float def) const {
 bool Settings::GetBool(std::string_view key, bool def) const {
   return Read<bool>(key, def, [&](const Json& v) -> std::optional<bool> {
     if (v.is_boolean()) return v.get<bool>();
-    WrongType(key, "a boolean", Found(v));
+    WrongType(key, "a boolean", JsonKind(v));
     return std::nullopt;
   });
 }

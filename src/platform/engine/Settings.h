@@ -4,6 +4,7 @@
 // A missing key quietly gives the caller's default; a key of the wrong type gives the default
 // and logs an error naming the file and the key. Main thread only.
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ class Settings {
   ~Settings();
   Settings(const Settings&) = delete;
   Settings& operator=(const Settings&) = delete;
+
+  /// @brief Settings files larger than this are not read.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
   /// @brief Replaces the settings with the file's. On error logs "settings: <file>: <what>",
   /// keeps no values and returns false.

@@ -1,17 +1,24 @@
 // Prefs: typed round trips through the file, defaults, corrupt files set aside, and saves
 // that survive being killed at any moment.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <future>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -285,6 +292,9 @@ TEST_P(PrefsCorruptTest, FileIsSetAsideWithAWarningAndDefaultsUsed) {
   EXPECT_EQ(ReadText(aside), c.content);
 }
 
+// Arrays nested 300 deep inside an entry, past the limit of 256 levels.
+const std::string kDeepPrefs = R"({"Coin": {"int": )" + std::string(300, '[') + std::string(300, ']') + "}}";
+
 INSTANTIATE_TEST_SUITE_P(
     Files, PrefsCorruptTest,
     ::testing::Values(CorruptCase{"TruncatedJson", R"({"Coin": {"int": 5)", "not valid JSON at byte"},
@@ -298,7 +308,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"IntWithFraction", R"({"Coin": {"int": 1.5}})", "must be a whole number"},
                       CorruptCase{"FloatAsWord", R"({"Coin": {"float": "loud"}})", "must be a number"},
                       CorruptCase{"FloatTooBig", R"({"Coin": {"float": 1e300}})", "outside the float range"},
-                      CorruptCase{"StringAsNumber", R"({"Coin": {"string": 5}})", "must be a string"}),
+                      CorruptCase{"StringAsNumber", R"({"Coin": {"string": 5}})", "must be a string"},
+                      CorruptCase{"NumberBeyondDouble", R"({"Coin": {"float": 1e400}})",
+                                  "Coin.float: expected a number that fits a double, found 1e400"},
+                      CorruptCase{"TooDeep", kDeepPrefs.c_str(), "nested deeper than the limit of 256 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsTest, BadEntriesSetTheFileAsideButKeepTheGoodOnes) {
@@ -328,6 +341,231 @@ TEST_F(PrefsTest, UnreadableFileIsLeftInPlace) {
   EXPECT_TRUE(sink_->ContainsSubstring(file_.string() + ": cannot read"));
   EXPECT_TRUE(fs::is_directory(file_));
   EXPECT_FALSE(fs::exists(WithSuffix(file_, ".corrupt")));
+}
+
+// Something the store cannot read stands where the file should be. It is left alone, the game
+// starts with defaults, and no save replaces it while it is there: it may hold the player's
+// progress.
+struct UnreadableCase {
+  const char* name;
+  void (*make)(const fs::path& file);
+  const char* reason;
+  bool readableByRoot = false;  // permissions do not stop root
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+void MakeFolder(const fs::path& file) { fs::create_directory(file); }
+void MakeFifo(const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }
+// Reading the process's own memory file at offset 0 fails with an I/O error.
+void MakeFailingRead(const fs::path& file) { fs::create_symlink("/proc/self/mem", file); }
+void MakeOverTheCap(const fs::path& file) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::ftruncate(fd, (16 << 20) + 1), 0);  // sparse: no disk space taken
+  ::close(fd);
+}
+void MakeNoPermission(const fs::path& file) {
+  WriteText(file, R"({"Coin": {"int": 500}})");
+  fs::permissions(file, fs::perms::none);
+}
+
+// What stands at the path: its type, and its size or link target, to see it was not replaced.
+std::string WhatStandsAt(const fs::path& file) {
+  auto status = fs::symlink_status(file);
+  std::string what = std::to_string(static_cast<int>(status.type()));
+  if (fs::is_symlink(status)) return what + " -> " + fs::read_symlink(file).string();
+  if (fs::is_regular_file(status)) return what + " of " + std::to_string(fs::file_size(file)) + " bytes";
+  return what;
+}
+
+class PrefsUnreadableTest : public PrefsTest, public ::testing::WithParamInterface<UnreadableCase> {
+ protected:
+  // A FIFO with no writer blocks a plain open; a writer lets a stuck Load return so the test
+  // fails instead of hanging.
+  void LoadWithoutBlocking(Prefs& prefs) {
+    auto done = std::async(std::launch::async, [&] { prefs.Load(); });
+    if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return;
+    int fd = ::open(file_.c_str(), O_WRONLY | O_NONBLOCK);
+    done.wait();
+    if (fd >= 0) ::close(fd);
+    FAIL() << "Load blocked on " << file_;
+  }
+};
+
+TEST_P(PrefsUnreadableTest, IsLeftAloneAndNeverSavedOver) {
+  const auto& c = GetParam();
+  if (!c.readableByRoot && ::geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
+  c.make(file_);
+  const std::string before = WhatStandsAt(file_);
+
+  Prefs prefs(file_, log_);
+  LoadWithoutBlocking(prefs);
+  EXPECT_FALSE(prefs.HasKey("Coin"));
+  auto entries = sink_->Entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].level, LogLevel::Warning);
+  EXPECT_EQ(entries[0].message, "prefs: " + file_.string() + ": cannot read: " + c.reason +
+                                    "; starting with defaults, and it will not be saved over");
+
+  prefs.SetInt("Coin", 1);
+  EXPECT_FALSE(prefs.Save());
+  entries = sink_->Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].level, LogLevel::Error);
+  EXPECT_EQ(entries[1].message,
+            "prefs: cannot save " + file_.string() + ": the file there could not be read and would be lost");
+  EXPECT_EQ(WhatStandsAt(file_), before);
+  EXPECT_TRUE(prefs.IsDirty());
+
+  // Once the player has moved it away, saving works again.
+  fs::remove(file_);
+  ASSERT_TRUE(prefs.Save());
+  Prefs again(file_, log_);
+  again.Load();
+  EXPECT_EQ(again.GetInt("Coin"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PrefsUnreadableTest,
+                         ::testing::Values(UnreadableCase{"Folder", MakeFolder, "not a regular file", true},
+                                           UnreadableCase{"Fifo", MakeFifo, "not a regular file", true},
+                                           UnreadableCase{"ReadFails", MakeFailingRead, "Input/output error", true},
+                                           UnreadableCase{"OverTheCap", MakeOverTheCap,
+                                                          "larger than the limit of 16 MiB", true},
+                                           UnreadableCase{"NoPermission", MakeNoPermission, "Permission denied"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Sets a file's modification time (seconds since the epoch, UTC).
+void SetModified(const fs::path& file, std::time_t when) {
+  timespec times[2] = {{when, 0}, {when, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+TEST_F(PrefsTest, EveryCorruptFileSetAsideIsKept) {
+  // Three corrupt files found one after another, all written in the same second: the newest
+  // is "<file>.corrupt", the older ones are named by when they were written, with a counter.
+  const std::string contents[] = {"{first", "{second", "{third"};
+  for (const auto& content : contents) {
+    WriteText(file_, content);
+    SetModified(file_, 1717243200);  // 2024-06-01 12:00:00 UTC
+    Prefs prefs(file_, log_);
+    prefs.Load();
+  }
+  const auto stamped = WithSuffix(file_, ".corrupt-20240601T120000Z");
+  EXPECT_EQ(ReadText(WithSuffix(file_, ".corrupt")), "{third");
+  EXPECT_EQ(ReadText(stamped), "{first");
+  EXPECT_EQ(ReadText(WithSuffix(file_, ".corrupt-20240601T120000Z-2")), "{second");
+  int copies = 0;
+  for (const auto& entry : fs::directory_iterator(dir_.Path()))
+    if (entry.path().filename().string().rfind("prefs.json.corrupt", 0) == 0) ++copies;
+  EXPECT_EQ(copies, 3);
+
+  auto entries = sink_->Entries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[1].message, "prefs: " + file_.string() + ": not valid JSON at byte 2; moved aside to " +
+                                    file_.string() + ".corrupt (the copy set aside before is kept as " +
+                                    stamped.string() + "), starting with defaults");
+}
+
+// Reads the whole file, or nothing when it is not there.
+std::optional<std::string> ReadIfThere(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Two games on one data directory save at once; a third process reads the live file the whole
+// time. Every read must be one whole save.
+TEST_F(PrefsTest, TwoProcessesSavingIntoOneFolderNeverTearTheFile) {
+  constexpr auto kRun = std::chrono::seconds(2);
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = ::fork();
+    ASSERT_GE(writers[w], 0);
+    if (writers[w] == 0) {
+      Log quiet;
+      Prefs prefs(file_, quiet);
+      bool allSaved = true;
+      const auto end = std::chrono::steady_clock::now() + kRun;
+      for (int i = 1; std::chrono::steady_clock::now() < end; ++i) {
+        prefs.SetInt("Writer", w);
+        prefs.SetString("Payload", std::string(static_cast<std::size_t>(i * 37 % 5000), static_cast<char>('a' + w)));
+        allSaved = prefs.Save() && allSaved;
+      }
+      ::_exit(allSaved ? 0 : 2);
+    }
+  }
+  int reads = 0;
+  int torn = 0;
+  std::string firstTorn;
+  const auto end = std::chrono::steady_clock::now() + kRun;
+  while (std::chrono::steady_clock::now() < end) {
+    auto text = ReadIfThere(file_);
+    if (!text) continue;  // before the first save
+    ++reads;
+    if (!nlohmann::json::accept(*text)) {
+      if (torn++ == 0) firstTorn = text->substr(0, 80);
+    }
+  }
+  for (pid_t writer : writers) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer's save failed";
+  }
+  EXPECT_GT(reads, 100);
+  EXPECT_EQ(torn, 0) << torn << " of " << reads << " reads could not be parsed, the first: " << firstTorn;
+}
+
+TEST_F(PrefsTest, ASaveWaitsItsTurnWhileAnotherHoldsTheLock) {
+  const auto lockFile = WithSuffix(file_, ".lock");
+  int held = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  Prefs prefs(file_, log_);
+  prefs.SetInt("Coin", 7);
+  auto saved = std::async(std::launch::async, [&] { return prefs.Save(); });
+  EXPECT_EQ(saved.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+  EXPECT_FALSE(fs::exists(file_));
+  ::flock(held, LOCK_UN);
+  ::close(held);
+  EXPECT_TRUE(saved.get());
+
+  Prefs again(file_, log_);
+  again.Load();
+  EXPECT_EQ(again.GetInt("Coin"), 7);
+}
+
+TEST_F(PrefsTest, AHardLinkPlantedAtTheTemporaryNameIsNotWrittenThrough) {
+  const auto victim = dir_.Path() / "victim";
+  WriteText(victim, "precious");
+  fs::create_hard_link(victim, WithSuffix(file_, ".tmp"));
+
+  Prefs prefs(file_, log_);
+  prefs.SetInt("Coin", 3);
+  ASSERT_TRUE(prefs.Save());
+  EXPECT_EQ(ReadText(victim), "precious");
+  Prefs again(file_, log_);
+  again.Load();
+  EXPECT_EQ(again.GetInt("Coin"), 3);
+}
+
+TEST_F(PrefsTest, AStoreTooLargeToLoadAgainIsNotSaved) {
+  Prefs prefs(file_, log_);
+  prefs.SetInt("Coin", 1);
+  ASSERT_TRUE(prefs.Save());
+  const std::string saved = ReadText(file_);
+  prefs.SetString("Huge", std::string(16 << 20, 'x'));
+  EXPECT_FALSE(prefs.Save());
+  EXPECT_EQ(ReadText(file_), saved);
+  auto entries = sink_->Entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].level, LogLevel::Error);
+  EXPECT_NE(entries[0].message.find("prefs: cannot save " + file_.string() + ": "), std::string::npos)
+      << entries[0].message;
+  EXPECT_NE(entries[0].message.find("larger than the limit of 16 MiB"), std::string::npos) << entries[0].message;
 }
 
 // A child saves in a tight loop and is killed at a random moment; whatever is on disk must be

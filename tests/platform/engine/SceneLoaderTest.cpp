@@ -371,6 +371,13 @@ const BadCase kBadCases[] = {
     {"FirstErrorWins",
      R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "x", "target": {"ref": "Nope"}}, {"type": "Rta"}]}]})",
      "scenes/T.json: objects[0].components[0].count: expected an integer, found a string"},
+    {"NumberBeyondDouble", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": 1e400}]}]})",
+     "scenes/T.json: objects[0].components[0].speed: expected a number that fits a double, found 1e400"},
+    {"NegativeNumberBeyondDouble", R"({"objects": [{"name": "A", "position": [0, -1e400, 0]}]})",
+     "scenes/T.json: objects[0].position[1]: expected a number that fits a double, found -1e400"},
+    {"AssetNumberBeyondDouble", R"({"assets": {"clips": {"beep": {"length": 2E+999}}}})",
+     "scenes/T.json: assets.clips.beep.length: expected a number that fits a double, found 2E+999"},
+    {"NumberBeyondDoubleAtTheTop", "1e400", "scenes/T.json: expected a number that fits a double, found 1e400"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadSceneFiles, ::testing::ValuesIn(kBadCases),
@@ -383,6 +390,65 @@ TEST_F(SceneFiles, InvalidJsonNamesTheLine) {
   EXPECT_THAT(error, HasSubstr("line 3"));
   EXPECT_THAT(error, HasSubstr("byte "));
 }
+
+// Nesting past the limit is refused while parsing, so neither the parse nor the loader's walk
+// grows with a hostile depth. Levels count JSON containers: the top object is level 1.
+struct DeepCase {
+  const char* label;
+  int levels;           // how deep the chain goes below objects[0]
+  const char* shape;    // "children": nested objects; "array": nested arrays in a field value
+  const char* message;  // empty: the file loads
+};
+
+// Listings and failures show this instead of a byte dump.
+void PrintTo(const DeepCase& c, std::ostream* os) { *os << c.label; }
+
+std::string DeepScene(const DeepCase& c) {
+  std::string open, close;
+  for (int i = 0; i < c.levels; ++i) {
+    if (std::string(c.shape) == "children") {
+      open += R"(, "children": [{"name": "N")";
+      close += "}]";
+    } else {
+      open += "[";
+      close += "]";
+    }
+  }
+  if (std::string(c.shape) == "children")
+    return R"({"objects": [{"name": "N")" + open + R"(, "children": [])" + close + "}]}";
+  return R"({"objects": [{"name": "N", "components": [{"type": "Probe", "numbers": )" + open + close + "}]}]}";
+}
+
+class DeepSceneFiles : public SceneFiles, public ::testing::WithParamInterface<DeepCase> {};
+
+TEST_P(DeepSceneFiles, NestingPastTheLimitIsRefused) {
+  std::string error;
+  const bool ok = Stage(DeepScene(GetParam()), error);
+  if (*GetParam().message == '\0') {
+    EXPECT_TRUE(ok) << error;
+    EXPECT_EQ(staged.objects.size(), static_cast<std::size_t>(GetParam().levels) + 1);
+    return;
+  }
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(error, GetParam().message);
+  EXPECT_TRUE(staged.objects.empty());
+}
+
+const DeepCase kDeepCases[] = {
+    {"ObjectsUpToTheLimit", 126, "children", ""},
+    {"ObjectsOnePastTheLimit", 127, "children",
+     "scenes/T.json: objects[0].children[0].children[0] ... children[0].children[0].children[0]: "
+     "nested deeper than the limit of 256 levels"},
+    {"ObjectsFarPastTheLimit", 100000, "children",
+     "scenes/T.json: objects[0].children[0].children[0] ... children[0].children[0].children[0]: "
+     "nested deeper than the limit of 256 levels"},
+    {"ArraysInAFieldValue", 100000, "array",
+     "scenes/T.json: objects[0].components[0].numbers[0] ... [0][0][0][0][0][0]: "
+     "nested deeper than the limit of 256 levels"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeepSceneFiles, ::testing::ValuesIn(kDeepCases),
+                         [](const ::testing::TestParamInfo<DeepCase>& info) { return std::string(info.param.label); });
 
 TEST_F(SceneFiles, MissingFileCannotBeRead) {
   std::string error;
@@ -478,6 +544,9 @@ TEST_P(BadBuildLists, NameTheFileAndTheProblemAndKeepTheOldList) {
   EXPECT_EQ(names, std::vector<std::string>{"Kept"});
 }
 
+// Arrays nested 300 deep, past the limit of 256 levels.
+const std::string kDeepBuildList = R"({"scenes": )" + std::string(300, '[') + std::string(300, ']') + "}";
+
 const BadBuildList kBadBuildLists[] = {
     {"NoFile", nullptr, "cannot read the file"},
     {"NotAnObject", R"(["Boot"])", "expected a JSON object {\"scenes\": [...]} at the top, found an array"},
@@ -490,6 +559,10 @@ const BadBuildList kBadBuildLists[] = {
     {"Duplicate", R"({"scenes": ["Boot", "Menu", "Boot"]})", "scenes[2]: scene 'Boot' is listed twice"},
     {"PathOutside", R"({"scenes": ["../../etc/passwd"]})",
      "scenes[0]: expected a plain scene name (no path separators, not starting with '.'), found '../../etc/passwd'"},
+    {"NumberBeyondDouble", R"({"scenes": ["Boot", 1e400]})",
+     "scenes[1]: expected a number that fits a double, found 1e400"},
+    {"TooDeep", kDeepBuildList.c_str(),
+     "scenes[0][0][0][0][0] ... [0][0][0][0][0][0]: nested deeper than the limit of 256 levels"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadBuildLists, ::testing::ValuesIn(kBadBuildLists),

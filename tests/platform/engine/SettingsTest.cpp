@@ -114,11 +114,26 @@ TEST_P(SettingsBadFile, IsReportedWithTheFileAndKeepsNoValues) {
   EXPECT_EQ(sink->Entries()[0].message.rfind(GetParam().starts, 0), 0u) << sink->Entries()[0].message;
 }
 
+// Objects nested 300 deep ({"a": {"a": ...}}), past the limit of 256 levels.
+std::string NestedObjects(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"({"a": )";
+  text += "1";
+  for (int i = 0; i < levels; ++i) text += "}";
+  return text;
+}
+const std::string kDeepSettings = NestedObjects(300);
+
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsBadFile,
     ::testing::Values(BadFileCase{"NotJson", "{\"web\": ", "settings: custom.json: not valid JSON: "},
                       BadFileCase{"NotAnObject", "[1, 2]",
-                                  "settings: custom.json: expected an object at the top, found an array"}),
+                                  "settings: custom.json: expected an object at the top, found an array"},
+                      BadFileCase{"NumberBeyondDouble", R"({"web": {"retries": 1e400}})",
+                                  "settings: custom.json: web.retries: expected a number that fits a double, found 1e400"},
+                      BadFileCase{"TooDeep", kDeepSettings.c_str(),
+                                  "settings: custom.json: a.a.a.a.a.a ... a.a.a.a.a.a: nested deeper than the limit of "
+                                  "256 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsFile, AMissingFileIsNamed) {
