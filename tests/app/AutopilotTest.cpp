@@ -160,6 +160,31 @@ TEST_F(AutopilotHouse, PutsDownWhatTheMissionDoesNotNeed) {
   EXPECT_TRUE(Has(lines, "item delivered: \"Key\""));
 }
 
+TEST_F(AutopilotHouse, PressesLastForOnePoll) {
+  // A rock in the hands at the start: once it has its bearings the pilot puts it down with
+  // a pick press, and presses again while the rock stays in its hands (these polls take
+  // the presses, so nothing reaches the player).
+  afterLoad = [](engine::Engine& e) {
+    auto* pickUp = e.FindWithTag("Player")->GetComponent<engine::PickUpInteraction>();
+    ASSERT_TRUE(pickUp->PickUp(*e.Find("Items")->Find("Rock")));
+  };
+  app::Autopilot autopilot(t.engine, {}, [this](const std::string& l) { lines.push_back(l); });
+  t.engine.scenes().LoadScene("Gameplay");
+  int presses = 0;
+  for (int frame = 0; frame < 5 * 60 && presses < 2; ++frame) {
+    autopilot.BeforeFrame();
+    const engine::InputState first = autopilot.Poll();
+    if (first.pick || first.interact || first.touch) {
+      ++presses;
+      const engine::InputState second = autopilot.Poll();
+      EXPECT_FALSE(second.pick || second.interact || second.touch) << "the second poll of frame " << frame;
+    }
+    t.engine.Step(testing_support::kFrame);
+  }
+  EXPECT_EQ(presses, 2) << "no press to test\n" << Joined(lines);
+  EXPECT_TRUE(Has(lines, "dropped \"Rock\" (not needed now)")) << Joined(lines);
+}
+
 // ---------------------------------------------------------------------------------------
 // The shipped game: build list, scene files and settings as the executable uses them.
 
@@ -326,7 +351,7 @@ TEST(AutopilotExecutable, AStartSceneOutsideTheBuildListIsABadCommandLine) {
   EXPECT_NE(r.out.find("--start-scene: 'Attic' is not in the build list"), std::string::npos) << r.out;
 }
 
-TEST(Autopilot, PressesLastForOnePoll) {
+TEST(Autopilot, BeforeAnySceneItPressesNothingAndCarriesOn) {
   TestEngine t{RegisterGameTypes};
   app::Autopilot pilot(t.engine, {}, {});
   pilot.BeforeFrame();

@@ -11,9 +11,13 @@ class StartupChain final : public engine::Component {
  public:
   static constexpr const char* kSettingKey = "startup.chain";
 
+  /// The two screens' scene names unless the scene data says otherwise.
+  static constexpr const char* kConsentScene = "Consent";
+  static constexpr const char* kConnectivityScene = "Connectivity";
+
   /// Scene names of the two screens that may follow.
-  std::string consentScene = "Consent";
-  std::string connectivityScene = "Connectivity";
+  std::string consentScene = kConsentScene;
+  std::string connectivityScene = kConnectivityScene;
 
   void Awake() override;
 };

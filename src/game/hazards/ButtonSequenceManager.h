@@ -1,6 +1,7 @@
 #pragma once
 // A chain of three buttons touched in turn; the third touch opens the big door.
 
+#include <array>
 #include <memory>
 
 #include "platform/engine/Animation.h"
@@ -25,8 +26,18 @@ class ButtonSequenceManager : public engine::Component {
   engine::Ref<engine::AudioSource> doorAudioSource;
   std::shared_ptr<const engine::AudioClip> doorOpenSound;
 
+  /// How many buttons the chain has.
+  static constexpr int kButtonCount = 3;
+
   /// Touches since the chain was last enabled.
   int currentStep = 0;
+
+  /// @brief The buttons in touch order; an unset or destroyed one reads as nullptr.
+  [[nodiscard]] std::array<engine::SceneObject*, kButtonCount> Buttons() const {
+    return {button1.Get(), button2.Get(), button3.Get()};
+  }
+  /// @brief Every button has been touched: the door has been told to open.
+  [[nodiscard]] bool Complete() const { return currentStep >= kButtonCount; }
 
   /// @brief Each enable starts the chain again at the first button (the door stays as it is).
   void OnEnable() override;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/Angles.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics.h"
@@ -39,15 +40,6 @@ std::optional<float> FirstEntry(const glm::vec3& p, const glm::vec3& dir, const 
   const float t = -b - std::sqrt(disc);
   if (t < 0.f) return std::nullopt;
   return t;
-}
-
-// Yaw in degrees of a direction in the XZ plane; 0 looks down +Z.
-float YawOf(const glm::vec3& dir) { return glm::degrees(std::atan2(dir.x, dir.z)); }
-
-float WrapDegrees(float a) {
-  a = std::fmod(a + 180.f, 360.f);
-  if (a < 0.f) a += 360.f;
-  return a - 180.f;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/engine/Angles.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Render.h"
@@ -18,14 +19,6 @@ namespace {
 
 // Turns end on a clock summed from float deltas; this keeps "0.3 s at 60 fps" at 18 frames.
 constexpr double kTimeEpsilon = 1e-6;
-
-/// Degrees folded into (-180, 180].
-float WrapDegrees(float d) {
-  d = std::fmod(d, 360.f);
-  if (d > 180.f) d -= 360.f;
-  if (d <= -180.f) d += 360.f;
-  return d;
-}
 
 Interactable* InteractableOn(SceneObject* o) {
   // A switch's collider may sit on a child of the object that carries the interactable.
@@ -43,12 +36,35 @@ FirstPersonController* FirstPersonController::Of(const SceneObject& object) {
   return nullptr;
 }
 
+glm::quat FirstPersonController::BodyRotation(float yawDegrees) {
+  return glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0.f, 1.f, 0.f));
+}
+
+glm::quat FirstPersonController::CameraRotation(float pitchDegrees) {
+  // A turn about +X by -pitch lifts +Z towards +Y.
+  return glm::angleAxis(glm::radians(-pitchDegrees), glm::vec3(1.f, 0.f, 0.f));
+}
+
+glm::quat FirstPersonController::ViewRotation(float yawDegrees, float pitchDegrees) {
+  return BodyRotation(yawDegrees) * CameraRotation(pitchDegrees);
+}
+
+glm::vec3 FirstPersonController::Heading(float yawDegrees) {
+  const float yaw = glm::radians(yawDegrees);
+  return {std::sin(yaw), 0.f, std::cos(yaw)};
+}
+
+glm::vec3 FirstPersonController::RightOf(float yawDegrees) {
+  const float yaw = glm::radians(yawDegrees);
+  return {std::cos(yaw), 0.f, -std::sin(yaw)};
+}
+
 void FirstPersonController::Awake() {
   if (!camera)
     if (auto* cam = sceneObject().GetComponentInChildren<Camera>(true)) camera = &cam->sceneObject();
   // Whatever way the scene placed the body is where the player looks at first.
   const glm::vec3 f = sceneObject().Forward();
-  if (f.x != 0.f || f.z != 0.f) yaw_ = glm::degrees(std::atan2(f.x, f.z));
+  if (f.x != 0.f || f.z != 0.f) yaw_ = YawOf(f);
   if (SceneObject* cam = camera.Get(); cam && cam != &sceneObject()) {
     const glm::vec3 look = cam->LocalRotation() * glm::vec3(0.f, 0.f, 1.f);
     pitch_ = glm::degrees(std::asin(std::clamp(look.y, -1.f, 1.f)));
@@ -82,10 +98,10 @@ void FirstPersonController::TurnToFace(const glm::vec3& worldPosition, float sec
   const glm::vec3 body = sceneObject().Position();
   const glm::vec2 flat(worldPosition.x - body.x, worldPosition.z - body.z);
   // Straight above or below the body: no way to face it better than now.
-  const float targetYaw = glm::length(flat) > 1e-4f ? glm::degrees(std::atan2(flat.x, flat.y)) : yaw_;
+  const float targetYaw = glm::length(flat) > 1e-4f ? YawOf(worldPosition - body) : yaw_;
   const glm::vec3 d = worldPosition - ViewOrigin();
   const float flatLen = glm::length(glm::vec2(d.x, d.z));
-  float targetPitch = (flatLen > 1e-4f || std::fabs(d.y) > 1e-4f) ? glm::degrees(std::atan2(d.y, flatLen)) : pitch_;
+  float targetPitch = (flatLen > 1e-4f || std::fabs(d.y) > 1e-4f) ? PitchOf(d) : pitch_;
   targetPitch = std::clamp(targetPitch, std::min(minPitch, maxPitch), std::max(minPitch, maxPitch));
   if (!(seconds > 0.f)) {
     SetLook(targetYaw, targetPitch);
@@ -143,10 +159,8 @@ void FirstPersonController::EngineLateUpdate() {
 }
 
 void FirstPersonController::ApplyLook() {
-  sceneObject().SetRotation(glm::angleAxis(glm::radians(yaw_), glm::vec3(0.f, 1.f, 0.f)));
-  // Positive pitch looks up: a turn about +X by -pitch lifts +Z towards +Y.
-  if (SceneObject* cam = camera.Get(); cam && cam != &sceneObject())
-    cam->SetLocalRotation(glm::angleAxis(glm::radians(-pitch_), glm::vec3(1.f, 0.f, 0.f)));
+  sceneObject().SetRotation(BodyRotation(yaw_));
+  if (SceneObject* cam = camera.Get(); cam && cam != &sceneObject()) cam->SetLocalRotation(CameraRotation(pitch_));
 }
 
 void FirstPersonController::Move(const InputState& input) {
@@ -162,11 +176,8 @@ void FirstPersonController::Move(const InputState& input) {
     reportedNoMover_ = true;
     return;
   }
-  const float yaw = glm::radians(yaw_);
-  const glm::vec3 forward(std::sin(yaw), 0.f, std::cos(yaw));
-  const glm::vec3 right(std::cos(yaw), 0.f, -std::sin(yaw));
   const float speed = input.run ? runSpeed : walkSpeed;
-  mover->Move((right * m.x + forward * m.y) * speed * engine().time().deltaTime());
+  mover->Move((RightOf(yaw_) * m.x + Heading(yaw_) * m.y) * speed * engine().time().deltaTime());
 }
 
 void FirstPersonController::RefreshView() {

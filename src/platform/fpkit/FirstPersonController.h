@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,19 @@ class FirstPersonController final : public Component {
 
   /// @brief The nearest controller on this object or above it, or nullptr.
   [[nodiscard]] static FirstPersonController* Of(const SceneObject& object);
+
+  // The view maths, for anyone who aims the way the controller looks: yaw turns the body
+  // about +Y (0 looks down +Z), pitch turns the camera about its +X (positive looks up).
+  /// @brief The body's rotation at `yawDegrees`.
+  [[nodiscard]] static glm::quat BodyRotation(float yawDegrees);
+  /// @brief The camera's rotation in the body at `pitchDegrees`.
+  [[nodiscard]] static glm::quat CameraRotation(float pitchDegrees);
+  /// @brief The view's world rotation: the body's, then the camera's in it.
+  [[nodiscard]] static glm::quat ViewRotation(float yawDegrees, float pitchDegrees);
+  /// @brief Where walking forward goes at `yawDegrees`: a horizontal unit vector.
+  [[nodiscard]] static glm::vec3 Heading(float yawDegrees);
+  /// @brief Where walking right goes at `yawDegrees`.
+  [[nodiscard]] static glm::vec3 RightOf(float yawDegrees);
 
   /// @brief This frame's input: polled from the engine's source at most once per frame.
   /// Empty while the controller is not active or the time scale is 0 (the game is paused).

@@ -161,6 +161,20 @@ TEST(ControllerStart, TakesItsStartingViewFromTheScene) {
   EXPECT_NEAR(controller->Pitch(), 20.f, 1e-3f);
 }
 
+TEST_F(Controller, ItsViewMathsGiveTheViewItShows) {
+  // Whoever aims the way the controller looks (the autopilot) relies on these.
+  for (const glm::vec2 look :
+       {glm::vec2(0.f, 0.f), glm::vec2(37.f, 12.f), glm::vec2(-120.f, -45.f), glm::vec2(180.f, 70.f)}) {
+    p.controller->SetLook(look.x, look.y);
+    const std::string where = "yaw " + std::to_string(look.x) + ", pitch " + std::to_string(look.y);
+    const glm::vec3 view = engine::FirstPersonController::ViewRotation(look.x, look.y) * glm::vec3(0.f, 0.f, 1.f);
+    const glm::vec3 shown = p.controller->ViewDirection();
+    EXPECT_NEAR(glm::distance(view, shown), 0.f, 1e-5f) << where;
+    EXPECT_NEAR(glm::distance(engine::FirstPersonController::Heading(look.x), p.body->Forward()), 0.f, 1e-5f) << where;
+    EXPECT_NEAR(glm::distance(engine::FirstPersonController::RightOf(look.x), p.body->Right()), 0.f, 1e-5f) << where;
+  }
+}
+
 TEST_F(Controller, SetLookHoldsPitchWithinTheLimits) {
   p.controller->SetLook(45.f, 120.f);
   EXPECT_FLOAT_EQ(p.controller->Pitch(), 80.f);

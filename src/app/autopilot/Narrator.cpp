@@ -1,0 +1,94 @@
+// The autopilot's event lines, word for word in one place. Depends on fmt only.
+#include "app/autopilot/Narrator.h"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+namespace app::autopilot {
+
+Narrator::Narrator(Autopilot::Reporter report, const RunClock& clock) : report_(std::move(report)), clock_(clock) {}
+
+std::string Narrator::Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string Narrator::Where(const glm::vec3& p) { return fmt::format("({:.1f}, {:.1f}, {:.1f})", p.x, p.y, p.z); }
+
+std::string Narrator::Clock(double seconds) {
+  const int whole = static_cast<int>(seconds);
+  return fmt::format("{:02d}:{:04.1f}", whole / 60, seconds - 60.0 * (whole / 60));
+}
+
+void Narrator::Say(const std::string& line) const {
+  if (report_) report_(fmt::format("[{}] {}", Clock(clock_.Now()), line));
+}
+
+void Narrator::SceneLoaded(const std::string& scene) const { Say("scene " + Quoted(scene)); }
+
+void Narrator::ConsentPressed(const std::string& label) const { Say("consent: pressed " + Quoted(label)); }
+
+void Narrator::NoInternet(const std::string& shown) const {
+  Say("no internet: the connectivity check shows " + Quoted(shown));
+}
+
+void Narrator::MenuPressed(const std::string& label) const { Say("menu: pressed " + Quoted(label)); }
+
+void Narrator::ModeChosen(const std::string& label) const { Say("menu: chose the mode " + Quoted(label)); }
+
+void Narrator::BackAtMenu() const { Say("back at the main menu"); }
+
+void Narrator::Escaped(const std::string& scene) const { Say("escaped: " + Quoted(scene) + " is loaded"); }
+
+void Narrator::WinScenePressed(const std::string& label) const { Say("win scene: pressed " + Quoted(label)); }
+
+void Narrator::HitTaken(float health) const { Say(fmt::format("hit taken: health {:g}", health)); }
+
+void Narrator::PickedUp(const std::string& item) const { Say("picked up " + Quoted(item)); }
+
+void Narrator::Delivered(const std::string& item, int mission, int missions, int delivered, int needed) const {
+  Say(fmt::format("item delivered: {} (mission {} of {}: {} of {})", Quoted(item), mission, missions, delivered,
+                  needed));
+}
+
+void Narrator::MissionComplete(int mission, int missions) const {
+  Say(fmt::format("mission {} of {} complete", mission, missions));
+}
+
+void Narrator::AllMissionsComplete() const { Say("all missions complete"); }
+
+void Narrator::DoorOpened(const std::string& door) const { Say("door opened: " + Quoted(door)); }
+
+void Narrator::ChainButtonPressed(int step, int buttons) const {
+  Say(fmt::format("pressed chain button {} of {}", step, buttons));
+}
+
+void Narrator::ChainComplete() const { Say("door opened: the chain of three buttons is complete"); }
+
+void Narrator::RatTook(const std::string& item) const { Say("a rat took " + Quoted(item)); }
+
+void Narrator::Died(const glm::vec3& where, float health) const {
+  Say(fmt::format("died at {} (health {:g})", Where(where), health));
+}
+
+void Narrator::Resumed() const { Say("resumed the game"); }
+
+void Narrator::Dropped(const std::string& item) const { Say("dropped " + Quoted(item) + " (not needed now)"); }
+
+void Narrator::PressedEscapeSwitch() const { Say("pressed the escape switch"); }
+
+void Narrator::PressedSwitch(const std::string& path) const { Say("pressed the switch " + Quoted(path)); }
+
+void Narrator::GaveUp(const std::string& what, const std::string& why) const {
+  Say("gave up " + what + " for now: " + why);
+}
+
+void Narrator::RunningFromMonster(const glm::vec3& monster) const {
+  Say("running from the monster at " + Where(monster));
+}
+
+void Narrator::Restarting(const std::string& why) const { Say("restarting the level: " + why); }
+
+void Narrator::RetryPressed(const std::string& label, const std::string& panel) const {
+  Say("retry: pressed " + Quoted(label.empty() ? std::string("Retry") : label) + " on the " + panel + " panel");
+}
+
+}  // namespace app::autopilot

@@ -1,0 +1,41 @@
+#pragma once
+// What every pilot of one autopilot run shares: the engine, the run's settings and its own
+// random numbers, the clock and the narration, the tallies it reports, and how it ended.
+
+#include <string>
+
+#include "app/Autopilot.h"
+#include "app/autopilot/Narrator.h"
+#include "app/autopilot/RunClock.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+
+namespace app::autopilot {
+
+/// One frame of an autopilot run: it plays 60 frames per second of game time.
+inline constexpr float kFrame = 1.f / 60.f;
+
+struct RunContext {
+  RunContext(engine::Engine& e, AutopilotConfig c, Autopilot::Reporter r);
+  RunContext(const RunContext&) = delete;  // the narrator keeps this context's clock
+  RunContext& operator=(const RunContext&) = delete;
+
+  engine::Engine& engine;
+  AutopilotConfig config;
+  engine::Random rng;
+  RunClock clock;
+  Narrator narrator;
+  int deaths = 0;
+  int retries = 0;
+  int restarts = 0;  // from the pause menu, when stuck
+  bool won = false;
+  bool done = false;
+  bool succeeded = false;
+  std::string verdict;
+
+  [[nodiscard]] double Now() const { return clock.Now(); }
+  /// @brief Ends the run; the first ending stands.
+  void Finish(bool ok, std::string why);
+};
+
+}  // namespace app::autopilot
