@@ -35,6 +35,7 @@ struct Engine::TaskEntry {
   Component* owner = nullptr;
   std::shared_ptr<LifeToken> ownerToken;
   WaitKind wait = WaitKind::None;
+  std::shared_ptr<const CompletionFlag> completion;
   double due = 0.0;
   std::uint64_t waitFrame = 0;
   bool running = false;
@@ -75,6 +76,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 }
 
 Engine::~Engine() {
+  // From here on posts are dropped; queued work never runs.
+  poster_.Close();
   // Tear down without callbacks: components may not reach a half-destroyed engine.
   for (auto& t : tasks_)
     if (!t.dead && t.handle) t.handle.destroy();
@@ -84,6 +87,8 @@ Engine::~Engine() {
   lateUpdaters_.clear();
   for (auto& o : objects_) o->token_->alive = false;
   objects_.clear();
+  // Last: the services' worker threads end here, their posts already dropped.
+  services_.reset();
 }
 
 // A settings file named on purpose must exist; the shipped one is optional (tests, tools).
@@ -114,6 +119,8 @@ void Engine::Step(float realDeltaSeconds) {
   ++time_.frameCount_;
   phase_ = FramePhase::SceneChange;
   PhaseSceneChange();
+  phase_ = FramePhase::PostedWork;
+  PhasePostedWork();
 
   phase_ = FramePhase::Time;
   float real = std::clamp(realDeltaSeconds, 0.f, Time::kMaxDelta);
@@ -217,6 +224,18 @@ void Engine::PhaseSceneChange() {
   navigation_->RebuildFromScene();
 }
 
+void Engine::PhasePostedWork() {
+  for (Poster::Work& work : poster_.TakeAll()) {
+    try {
+      work();
+    } catch (const std::exception& ex) {
+      log_->Error(fmt::format("posted work failed: {}", ex.what()));
+    } catch (...) {
+      log_->Error("posted work failed with an unknown error");
+    }
+  }
+}
+
 void Engine::PhaseStart() {
   if (pendingStart_.empty()) return;
   std::vector<PendingStart> list;
@@ -275,6 +294,7 @@ void Engine::PhaseTasks() {
       case WaitKind::NextFrame: ready = true; break;
       case WaitKind::Scaled: ready = time_.time_ + kTimeEpsilon >= t.due; break;
       case WaitKind::Realtime: ready = time_.unscaledTime_ + kTimeEpsilon >= t.due; break;
+      case WaitKind::Completion: ready = t.completion && t.completion->done; break;
     }
     if (ready) ResumeTask(i);
   }
@@ -710,6 +730,7 @@ void Engine::ResumeTask(std::size_t index) {
     return;
   }
   t.wait = promise.wait;
+  t.completion = std::move(promise.completion);
   t.waitFrame = time_.frameCount_;
   if (t.wait == WaitKind::Scaled) t.due = time_.time_ + promise.seconds;
   if (t.wait == WaitKind::Realtime) t.due = time_.unscaledTime_ + promise.seconds;
