@@ -11,6 +11,7 @@
 #include "BuildConfig.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Navigation.h"
@@ -62,6 +63,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   random_ = std::make_unique<Random>(config_.seed);
   settings_ = std::make_unique<Settings>(*log_);
   LoadSettings();
+  SetUpClock();
   registry_ = std::make_unique<TypeRegistry>();
   assets_ = std::make_unique<AssetStore>();
   physics_ = std::make_unique<Physics>(*this);
@@ -99,6 +101,13 @@ void Engine::LoadSettings() {
   }
   auto file = config_.assetsDir / "settings" / "build.json";
   if (std::filesystem::exists(file)) settings_->Load(file);
+}
+
+// Frame time starts at the build's "clock.start", so headless runs repeat.
+void Engine::SetUpClock() {
+  clock_ = std::make_unique<Clock>(ClockStartFrom(*settings_, *log_));
+  if (settings_->Has("clock.localOffsetMinutes"))
+    clock_->SetLocalOffset(TimeSpan::FromMinutes(settings_->GetInt("clock.localOffsetMinutes")));
 }
 
 void Engine::LoadBuildList() {
@@ -147,6 +156,7 @@ void Engine::Step(float realDeltaSeconds) {
   phase_ = FramePhase::Destruction;
   PhaseDestruction();
   CompactLists();
+  clock_->OnFrame();
   phase_ = FramePhase::Idle;
 }
 

@@ -13,6 +13,7 @@
 //                    Completion resumes in the frame whose posted work completed it)
 //   8 late update    engine-internal: navigation agents, turn-to-face, audio state
 //   9 destruction    destroyed objects: OnDisable, OnDestroy, removal (refs go absent)
+//     (end)         the clock moves on by one frame (1/60 s of frame time)
 //  10 render         windowed run only, outside the engine (reads the state left here)
 
 #include <filesystem>
@@ -37,6 +38,7 @@ namespace engine {
 
 class AssetStore;
 class AudioSystem;
+class Clock;
 class Device;
 class InputSource;
 class Log;
@@ -84,6 +86,10 @@ class Engine {
   [[nodiscard]] Prefs& prefs() { return *prefs_; }
   [[nodiscard]] Device& device() { return *device_; }
   [[nodiscard]] Random& random() { return *random_; }
+  /// @brief UTC and local date and time (frame time from the setting "clock.start" unless the
+  /// run switches to the system clock).
+  [[nodiscard]] Clock& clock() { return *clock_; }
+  [[nodiscard]] const Clock& clock() const { return *clock_; }
   [[nodiscard]] Settings& settings() { return *settings_; }
   [[nodiscard]] const Settings& settings() const { return *settings_; }
   [[nodiscard]] TypeRegistry& registry() { return *registry_; }
@@ -187,6 +193,7 @@ class Engine {
   void CompactLists();
   void LoadBuildList();
   void LoadSettings();
+  void SetUpClock();
   [[nodiscard]] std::uint64_t NextSerial() { return ++serialCounter_; }
   void CloneTree(const SceneObject& original, StagedScene& staged, SceneObject* parent,
                  std::vector<std::pair<Object*, Object*>>& map);
@@ -198,6 +205,7 @@ class Engine {
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<Device> device_;
   std::unique_ptr<Random> random_;
+  std::unique_ptr<Clock> clock_;
   std::unique_ptr<Settings> settings_;
   std::unique_ptr<TypeRegistry> registry_;
   std::unique_ptr<AssetStore> assets_;
