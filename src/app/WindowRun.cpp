@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/Runs.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
@@ -50,6 +51,8 @@ int RunWindowed(const RunOptions& options) {
     return code;
   }
 
+  // Played by a person: dates and intervals follow the machine's clock.
+  e->clock().UseSystemClock();
   if (!options.startScene.empty())
     scenes.LoadScene(options.startScene);
   else

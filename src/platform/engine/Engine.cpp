@@ -11,6 +11,7 @@
 #include "BuildConfig.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Navigation.h"
@@ -35,6 +36,7 @@ struct Engine::TaskEntry {
   Component* owner = nullptr;
   std::shared_ptr<LifeToken> ownerToken;
   WaitKind wait = WaitKind::None;
+  std::shared_ptr<const CompletionFlag> completion;
   double due = 0.0;
   std::uint64_t waitFrame = 0;
   bool running = false;
@@ -61,6 +63,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   random_ = std::make_unique<Random>(config_.seed);
   settings_ = std::make_unique<Settings>(*log_);
   LoadSettings();
+  SetUpClock();
   registry_ = std::make_unique<TypeRegistry>();
   assets_ = std::make_unique<AssetStore>();
   physics_ = std::make_unique<Physics>(*this);
@@ -75,6 +78,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 }
 
 Engine::~Engine() {
+  // From here on posts are dropped; queued work never runs.
+  poster_.Close();
   // Tear down without callbacks: components may not reach a half-destroyed engine.
   for (auto& t : tasks_)
     if (!t.dead && t.handle) t.handle.destroy();
@@ -84,6 +89,8 @@ Engine::~Engine() {
   lateUpdaters_.clear();
   for (auto& o : objects_) o->token_->alive = false;
   objects_.clear();
+  // Last: the services' worker threads end here, their posts already dropped.
+  services_.reset();
 }
 
 // A settings file named on purpose must exist; the shipped one is optional (tests, tools).
@@ -94,6 +101,13 @@ void Engine::LoadSettings() {
   }
   auto file = config_.assetsDir / "settings" / "build.json";
   if (std::filesystem::exists(file)) settings_->Load(file);
+}
+
+// Frame time starts at the build's "clock.start", so headless runs repeat.
+void Engine::SetUpClock() {
+  clock_ = std::make_unique<Clock>(ClockStartFrom(*settings_, *log_));
+  if (settings_->Has("clock.localOffsetMinutes"))
+    clock_->SetLocalOffset(TimeSpan::FromMinutes(settings_->GetInt("clock.localOffsetMinutes")));
 }
 
 void Engine::LoadBuildList() {
@@ -114,6 +128,8 @@ void Engine::Step(float realDeltaSeconds) {
   ++time_.frameCount_;
   phase_ = FramePhase::SceneChange;
   PhaseSceneChange();
+  phase_ = FramePhase::PostedWork;
+  PhasePostedWork();
 
   phase_ = FramePhase::Time;
   float real = std::clamp(realDeltaSeconds, 0.f, Time::kMaxDelta);
@@ -140,6 +156,7 @@ void Engine::Step(float realDeltaSeconds) {
   phase_ = FramePhase::Destruction;
   PhaseDestruction();
   CompactLists();
+  clock_->OnFrame();
   phase_ = FramePhase::Idle;
 }
 
@@ -217,6 +234,18 @@ void Engine::PhaseSceneChange() {
   navigation_->RebuildFromScene();
 }
 
+void Engine::PhasePostedWork() {
+  for (Poster::Work& work : poster_.TakeAll()) {
+    try {
+      work();
+    } catch (const std::exception& ex) {
+      log_->Error(fmt::format("posted work failed: {}", ex.what()));
+    } catch (...) {
+      log_->Error("posted work failed with an unknown error");
+    }
+  }
+}
+
 void Engine::PhaseStart() {
   if (pendingStart_.empty()) return;
   std::vector<PendingStart> list;
@@ -275,6 +304,7 @@ void Engine::PhaseTasks() {
       case WaitKind::NextFrame: ready = true; break;
       case WaitKind::Scaled: ready = time_.time_ + kTimeEpsilon >= t.due; break;
       case WaitKind::Realtime: ready = time_.unscaledTime_ + kTimeEpsilon >= t.due; break;
+      case WaitKind::Completion: ready = t.completion && t.completion->done; break;
     }
     if (ready) ResumeTask(i);
   }
@@ -710,6 +740,7 @@ void Engine::ResumeTask(std::size_t index) {
     return;
   }
   t.wait = promise.wait;
+  t.completion = std::move(promise.completion);
   t.waitFrame = time_.frameCount_;
   if (t.wait == WaitKind::Scaled) t.due = time_.time_ + promise.seconds;
   if (t.wait == WaitKind::Realtime) t.due = time_.unscaledTime_ + promise.seconds;

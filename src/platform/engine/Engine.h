@@ -2,14 +2,18 @@
 // Engine: owns the run's scene objects and services and steps the frame. One Step is one
 // frame, in this fixed order:
 //   1 scene change   a load requested during the previous frame happens now
+//   1b posted work   work posted to the main loop (Post), in the order posted; work posted
+//                    while this runs waits for the next frame
 //   2 time           deltas, scaled and real clocks
 //   3 start          Start on components enabled but not yet started (creation order)
 //   4 triggers       OnTriggerEnter for overlaps that began (only when deltaTime > 0)
 //   5 update         Update on enabled components of active objects (creation order)
 //   6 delayed calls  Invoke(name, delay) calls whose scaled due time has come
-//   7 frame tasks    each task whose wait is over is resumed once
+//   7 frame tasks    each task whose wait is over is resumed once (a task waiting for a
+//                    Completion resumes in the frame whose posted work completed it)
 //   8 late update    engine-internal: navigation agents, turn-to-face, audio state
 //   9 destruction    destroyed objects: OnDisable, OnDestroy, removal (refs go absent)
+//     (end)         the clock moves on by one frame (1/60 s of frame time)
 //  10 render         windowed run only, outside the engine (reads the state left here)
 
 #include <filesystem>
@@ -21,14 +25,20 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/FrameTask.h"
+#include "platform/engine/Poster.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
+
+namespace services {
+class ServiceSet;
+}
 
 namespace engine {
 
 class AssetStore;
 class AudioSystem;
+class Clock;
 class Device;
 class InputSource;
 class Log;
@@ -57,7 +67,7 @@ struct StagedScene {
   std::vector<std::unique_ptr<SceneObject>> templates;  // every object of each prefab tree, pre-order
 };
 
-enum class FramePhase { Idle, SceneChange, Time, Start, Triggers, Update, DelayedCalls, Tasks, LateUpdate, Destruction };
+enum class FramePhase { Idle, SceneChange, PostedWork, Time, Start, Triggers, Update, DelayedCalls, Tasks, LateUpdate, Destruction };
 
 class Engine {
  public:
@@ -76,6 +86,10 @@ class Engine {
   [[nodiscard]] Prefs& prefs() { return *prefs_; }
   [[nodiscard]] Device& device() { return *device_; }
   [[nodiscard]] Random& random() { return *random_; }
+  /// @brief UTC and local date and time (frame time from the setting "clock.start" unless the
+  /// run switches to the system clock).
+  [[nodiscard]] Clock& clock() { return *clock_; }
+  [[nodiscard]] const Clock& clock() const { return *clock_; }
   [[nodiscard]] Settings& settings() { return *settings_; }
   [[nodiscard]] const Settings& settings() const { return *settings_; }
   [[nodiscard]] TypeRegistry& registry() { return *registry_; }
@@ -90,6 +104,15 @@ class Engine {
   /// @brief The player's input for the whole run (window, autopilot); null means none.
   void SetInputSource(std::shared_ptr<InputSource> source) { input_ = std::move(source); }
   [[nodiscard]] InputSource* inputSource() const { return input_.get(); }
+
+  // --- Main loop and outside services ---
+  /// @brief Queues `work` for the posted-work phase of the next frame. Safe from any thread.
+  bool Post(Poster::Work work) const { return poster_.Post(std::move(work)); }
+  /// @brief A handle worker threads may keep: its posts are dropped once this engine is gone.
+  [[nodiscard]] const Poster& poster() const { return poster_; }
+  /// @brief The run's outside services (see services::ServicesOf); the engine only keeps them.
+  void SetServiceSet(std::shared_ptr<services::ServiceSet> set) { services_ = std::move(set); }
+  [[nodiscard]] services::ServiceSet* serviceSet() const { return services_.get(); }
 
   // --- Objects ---
   /// @brief A new active object in the running scene (under `parent` if given).
@@ -154,6 +177,7 @@ class Engine {
   struct InvokeEntry;
 
   void PhaseSceneChange();
+  void PhasePostedWork();
   void PhaseStart();
   void PhaseUpdate();
   void AddUpdater(Component& c);
@@ -169,6 +193,7 @@ class Engine {
   void CompactLists();
   void LoadBuildList();
   void LoadSettings();
+  void SetUpClock();
   [[nodiscard]] std::uint64_t NextSerial() { return ++serialCounter_; }
   void CloneTree(const SceneObject& original, StagedScene& staged, SceneObject* parent,
                  std::vector<std::pair<Object*, Object*>>& map);
@@ -180,6 +205,7 @@ class Engine {
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<Device> device_;
   std::unique_ptr<Random> random_;
+  std::unique_ptr<Clock> clock_;
   std::unique_ptr<Settings> settings_;
   std::unique_ptr<TypeRegistry> registry_;
   std::unique_ptr<AssetStore> assets_;
@@ -188,6 +214,8 @@ class Engine {
   std::unique_ptr<AudioSystem> audio_;
   SceneManager scenes_;
   std::shared_ptr<InputSource> input_;
+  Poster poster_ = Poster::MakeOpen();
+  std::shared_ptr<services::ServiceSet> services_;
 
   std::uint64_t serialCounter_ = 0;
   std::vector<std::unique_ptr<SceneObject>> objects_;

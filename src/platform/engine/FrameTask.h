@@ -2,7 +2,8 @@
 // FrameTask: a C++20 coroutine the engine resumes once per frame on behalf of a component.
 // A task runs synchronously inside StartTask up to its first wait; afterwards the engine
 // resumes it in the frame-task phase when its wait is over. It stops for good when its
-// component is disabled or destroyed.
+// component is disabled or destroyed. A task can also wait for a Completion (Completion.h):
+// it resumes in the task phase of the frame whose posted work completed it.
 //
 //   engine::FrameTask Blink() { for (;;) { Show(); co_await engine::WaitForSeconds{0.5f}; } }
 //   StartTask(Blink());
@@ -10,7 +11,10 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <utility>
+
+#include "platform/engine/Completion.h"
 
 namespace engine {
 
@@ -25,13 +29,14 @@ struct WaitForSecondsRealtime {
   float seconds = 0.f;
 };
 
-enum class WaitKind { None, NextFrame, Scaled, Realtime };
+enum class WaitKind { None, NextFrame, Scaled, Realtime, Completion };
 
 class FrameTask {
  public:
   struct promise_type {
     WaitKind wait = WaitKind::None;
     double seconds = 0.0;  // requested wait, turned into a due time by the engine
+    std::shared_ptr<const CompletionFlag> completion;  // WaitKind::Completion
     std::exception_ptr error;
 
     FrameTask get_return_object() { return FrameTask(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -53,6 +58,21 @@ class FrameTask {
       wait = WaitKind::Realtime;
       seconds = w.seconds;
       return std::suspend_always{};
+    }
+    /// `co_await completion` gives the completion's value; a completion already done does not suspend.
+    template <class T>
+    auto await_transform(const Completion<T>& c) {
+      struct Awaiter {
+        Completion<T> c;
+        bool await_ready() const noexcept { return c.Done(); }
+        void await_suspend(std::coroutine_handle<>) const noexcept {}
+        T await_resume() const { return c.Value(); }
+      };
+      if (!c.Done()) {
+        wait = WaitKind::Completion;
+        completion = c.Flag();
+      }
+      return Awaiter{c};
     }
   };
   using Handle = std::coroutine_handle<promise_type>;
