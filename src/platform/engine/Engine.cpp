@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <unordered_set>
 
@@ -116,7 +117,8 @@ void Engine::Step(float realDeltaSeconds) {
   PhaseSceneChange();
 
   phase_ = FramePhase::Time;
-  float real = std::clamp(realDeltaSeconds, 0.f, Time::kMaxDelta);
+  // A delta that is not finite would poison every clock for good; like a negative one it counts as 0.
+  float real = std::isfinite(realDeltaSeconds) ? std::clamp(realDeltaSeconds, 0.f, Time::kMaxDelta) : 0.f;
   time_.unscaledDeltaTime_ = real;
   time_.deltaTime_ = real * time_.timeScale_;
   time_.time_ += time_.deltaTime_;

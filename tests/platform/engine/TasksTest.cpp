@@ -2,12 +2,14 @@
 // and how they stop with their component.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/TypeRegistry.h"
+#include "support/ParamNames.h"
 #include "support/TestEngine.h"
 
 using testing_support::kFrame;
@@ -238,5 +240,30 @@ TEST(Time, RealDeltaIsClampedAndScaled) {
   t.engine.time().SetTimeScale(-3.f);
   EXPECT_EQ(t.engine.time().timeScale(), 0.f);
 }
+
+class UnusableRealDelta : public ::testing::TestWithParam<float> {};
+
+TEST_P(UnusableRealDelta, CountsAsZeroAndLeavesEveryClockUsable) {
+  TestEngine t;
+  t.Steps(2);
+  const double time = t.engine.time().time();
+  const double unscaled = t.engine.time().unscaledTime();
+  t.engine.Step(GetParam());
+  EXPECT_EQ(t.engine.time().unscaledDeltaTime(), 0.f)
+      << "rule: a real delta that is not finite or is negative counts as 0";
+  EXPECT_EQ(t.engine.time().deltaTime(), 0.f) << "rule: a real delta that is not finite or is negative counts as 0";
+  EXPECT_EQ(t.engine.time().time(), time) << "rule: the scaled clock stands still for an unusable delta";
+  EXPECT_EQ(t.engine.time().unscaledTime(), unscaled) << "rule: the real clock stands still for an unusable delta";
+  t.engine.Step(kFrame);
+  EXPECT_NEAR(t.engine.time().time(), time + kFrame, 1e-6) << "rule: the next real frame moves the clocks again";
+  EXPECT_NEAR(t.engine.time().unscaledTime(), unscaled + kFrame, 1e-6)
+      << "rule: the next real frame moves the clocks again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Deltas, UnusableRealDelta,
+                         ::testing::Values(std::numeric_limits<float>::quiet_NaN(),
+                                           std::numeric_limits<float>::infinity(),
+                                           -std::numeric_limits<float>::infinity(), -0.5f),
+                         [](const auto& info) { return testing_support::FloatName(info.param); });
 
 }  // namespace
