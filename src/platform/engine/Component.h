@@ -71,6 +71,7 @@ class Component : public Object {
 
   // --- Delayed calls by operation name (scaled time) ---
   /// @brief Calls the registered operation `op` after `delay` seconds, in the delayed-call phase.
+  /// An operation that takes an argument is refused with a warning: there is none to pass.
   void Invoke(std::string_view op, float delay);
   void CancelInvoke(std::string_view op);
   void CancelInvoke();

@@ -758,9 +758,17 @@ std::size_t Engine::TaskCount() const {
 
 void Engine::Invoke(Component& owner, std::string_view op, float delay) {
   const TypeInfo* type = owner.type_;
-  if (!type || !type->FindOp(op)) {
+  const OpInfo* info = type ? type->FindOp(op) : nullptr;
+  if (!info) {
     log_->Error(fmt::format("Invoke: '{}' is not an operation of {} on '{}'", op, owner.TypeName(),
                             owner.sceneObject().Path()));
+    return;
+  }
+  if (info->arg != ArgKind::None) {
+    log_->Warning(
+        fmt::format("Invoke: '{}' of {} on '{}' takes {}; a delayed call passes no argument, so it was not "
+                    "scheduled",
+                    op, owner.TypeName(), owner.sceneObject().Path(), ArgKindName(info->arg)));
     return;
   }
   InvokeEntry e;

@@ -20,6 +20,8 @@ namespace {
 struct Timed : engine::Component {
   std::vector<std::string> events;
   int pings = 0;
+  int adds = 0;
+  void Add(int n) { adds += n + 1; }
   void Ping() { ++pings; events.push_back("Ping@" + std::to_string(engine().time().frameCount())); }
   void Update() override { events.push_back("Update"); }
 
@@ -39,7 +41,7 @@ struct Timed : engine::Component {
   }
 };
 
-void Register(engine::TypeRegistry& r) { r.Component<Timed>("Timed").Op("Ping", &Timed::Ping); }
+void Register(engine::TypeRegistry& r) { r.Component<Timed>("Timed").Op("Ping", &Timed::Ping).Op("Add", &Timed::Add); }
 
 struct TasksFixture : ::testing::Test {
   TestEngine t{Register};
@@ -210,6 +212,19 @@ TEST_F(TasksFixture, InvokeOfAnUnknownOperationIsAnErrorNamingIt) {
   c->Invoke("Pong", 0.f);
   t.Steps(1);
   EXPECT_TRUE(t.log->ContainsSubstring("'Pong' is not an operation of Timed"));
+}
+
+TEST_F(TasksFixture, InvokeOfAnOperationThatTakesAnArgumentIsRefusedWithAWarningNamingIt) {
+  c->Invoke("Add", 0.f);
+  EXPECT_FALSE(c->IsInvoking("Add")) << "rule: a delayed call has no argument to pass, so it is not scheduled";
+  t.Steps(2);
+  EXPECT_EQ(c->adds, 0) << "rule: an operation that takes an argument is never called with a made-up one";
+  auto entries = t.log->Entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].level, engine::LogLevel::Warning);
+  EXPECT_EQ(entries[0].message,
+            "Invoke: 'Add' of Timed on 'T' takes an integer; a delayed call passes no argument, "
+            "so it was not scheduled");
 }
 
 TEST_F(TasksFixture, DueCallsRunInDueTimeThenSchedulingOrder) {
