@@ -136,7 +136,16 @@ class Engine {
   /// @brief Focus gained or lost: OnApplicationFocus on every component of an active object.
   void SetApplicationFocus(bool focused);
 
-  // --- Used by Component and SceneObject ---
+  /// @brief Frame tasks still running, over every component.
+  [[nodiscard]] std::size_t TaskCount() const;
+
+ private:
+  // Components and objects reach their bookkeeping here; game code goes through them.
+  friend class Component;
+  friend class SceneObject;
+  struct TaskEntry;
+  struct InvokeEntry;
+
   TaskHandle StartTask(Component& owner, FrameTask task);
   void StopTask(TaskHandle handle);
   void StopAllTasks(Component& owner);
@@ -144,14 +153,9 @@ class Engine {
   void CancelInvoke(Component& owner, std::string_view op);
   void CancelInvoke(Component& owner);
   [[nodiscard]] bool IsInvoking(const Component& owner, std::string_view op) const;
-  [[nodiscard]] std::size_t TaskCount() const;
   void RegisterComponent(Component& c);
   void RefreshComponent(Component& c);
   void OnHierarchyActiveChanged(SceneObject& root);
-
- private:
-  struct TaskEntry;
-  struct InvokeEntry;
 
   void PhaseSceneChange();
   void PhaseStart();
