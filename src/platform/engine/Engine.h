@@ -156,6 +156,7 @@ class Engine {
   void RegisterComponent(Component& c);
   void RefreshComponent(Component& c);
   void OnHierarchyActiveChanged(SceneObject& root);
+  [[nodiscard]] bool IsBeingRemoved(const Component& c) const;
 
   void PhaseSceneChange();
   void PhaseStart();
@@ -213,6 +214,7 @@ class Engine {
   std::uint64_t nextTaskId_ = 0;
   std::uint64_t nextInvokeSeq_ = 0;
   bool listsDirty_ = false;
+  bool inRemoval_ = false;  // a removal is running its callbacks (see DestroyNow)
 };
 
 /// @brief The engine's own component types (colliders, agents, animation, audio, UI, lights).
