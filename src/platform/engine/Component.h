@@ -39,7 +39,8 @@ class Component : public Object {
   virtual void Update() {}
   /// Each time it stops being enabled on an active object; also before OnDestroy.
   virtual void OnDisable() {}
-  /// Once, in the destruction phase (or when its scene is unloaded).
+  /// Once, in the destruction phase (or when its scene is unloaded). What this or OnDisable
+  /// creates under or attaches to a dying object is removed with it; nothing enables it again.
   virtual void OnDestroy() {}
   /// Trigger phase: a collider began to overlap a trigger volume of this object, or this
   /// object's collider began to overlap `other`'s trigger volume. Never at time scale 0.
@@ -71,6 +72,7 @@ class Component : public Object {
 
   // --- Delayed calls by operation name (scaled time) ---
   /// @brief Calls the registered operation `op` after `delay` seconds, in the delayed-call phase.
+  /// An operation that takes an argument is refused with a warning: there is none to pass.
   void Invoke(std::string_view op, float delay);
   void CancelInvoke(std::string_view op);
   void CancelInvoke();

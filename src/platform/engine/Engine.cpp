@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <unordered_set>
 
@@ -132,7 +133,8 @@ void Engine::Step(float realDeltaSeconds) {
   PhasePostedWork();
 
   phase_ = FramePhase::Time;
-  float real = std::clamp(realDeltaSeconds, 0.f, Time::kMaxDelta);
+  // A delta that is not finite would poison every clock for good; like a negative one it counts as 0.
+  float real = std::isfinite(realDeltaSeconds) ? std::clamp(realDeltaSeconds, 0.f, Time::kMaxDelta) : 0.f;
   time_.unscaledDeltaTime_ = real;
   time_.deltaTime_ = real * time_.timeScale_;
   time_.time_ += time_.deltaTime_;
@@ -393,7 +395,7 @@ void Engine::AttachStaged(StagedScene&& staged) {
 void Engine::RefreshComponent(Component& c) {
   SceneObject& o = *c.object_;
   bool should = c.enabled_ && o.activeInHierarchy_ && c.awoken_ && o.attached_ && !o.isTemplate_ &&
-                !(o.destroyRequested_ && phase_ == FramePhase::Destruction);
+                !(o.destroyRequested_ && phase_ == FramePhase::Destruction) && !IsBeingRemoved(c);
   if (should == c.activeAndEnabled_) return;
   c.activeAndEnabled_ = should;
   if (should && c.started_) AddUpdater(c);
@@ -412,6 +414,15 @@ void Engine::RefreshComponent(Component& c) {
     StopAllTasks(c);
     c.OnDisable();
   }
+}
+
+// Dying, or created under or attached to something dying while a removal runs its callbacks.
+bool Engine::IsBeingRemoved(const Component& c) const {
+  if (!inRemoval_) return false;
+  if (c.removing_) return true;
+  for (const SceneObject* o = c.object_; o; o = o->parent_)
+    if (o->removing_) return true;
+  return false;
 }
 
 void Engine::OnHierarchyActiveChanged(SceneObject& root) {
@@ -449,48 +460,60 @@ void Engine::Destroy(Component* component) {
 
 void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*> components) {
   // Whole subtrees, pre-order; a child already queued on its own is handled with its parent.
-  // Sets keep unloading a large scene linear in its size.
+  // Whatever is taken in is marked removing: taken once, and never enabled again.
   std::vector<SceneObject*> order;
-  std::unordered_set<const SceneObject*> inOrder;
   std::vector<std::shared_ptr<LifeToken>> objTokens;
-  for (SceneObject* r : roots) {
-    if (!r->IsAlive()) continue;
-    std::vector<SceneObject*> stack{r};
+  auto takeTree = [&](SceneObject* root) {
+    std::vector<SceneObject*> stack{root};
     while (!stack.empty()) {
       SceneObject* s = stack.back();
       stack.pop_back();
-      if (!inOrder.insert(s).second) continue;
+      if (s->removing_) continue;
+      s->removing_ = true;
       s->destroyRequested_ = true;
       order.push_back(s);
       objTokens.push_back(s->token_);
       for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
     }
-  }
+  };
   std::vector<Component*> comps;
-  std::unordered_set<const Component*> inComps;
-  for (SceneObject* s : order)
-    for (auto& c : s->components_) {
-      comps.push_back(c.get());
-      inComps.insert(c.get());
-    }
-  for (Component* c : components)
-    if (c->IsAlive() && inComps.insert(c).second) comps.push_back(c);
   std::vector<std::shared_ptr<LifeToken>> tokens;
-  for (Component* c : comps) {
+  auto takeComponent = [&](Component* c) {
+    if (c->removing_) return;
+    c->removing_ = true;
     c->destroyRequested_ = true;
+    comps.push_back(c);
     tokens.push_back(c->token_);
-  }
+  };
+  for (SceneObject* r : roots)
+    if (r->IsAlive()) takeTree(r);
+  for (SceneObject* s : order)
+    for (auto& c : s->components_) takeComponent(c.get());
+  for (Component* c : components)
+    if (c->IsAlive()) takeComponent(c);
 
-  for (std::size_t i = 0; i < comps.size(); ++i) {
-    if (!tokens[i]->alive || !comps[i]->activeAndEnabled_) continue;
-    comps[i]->activeAndEnabled_ = false;
-    RemoveUpdater(*comps[i]);
-    StopAllTasks(*comps[i]);
-    comps[i]->OnDisable();
+  // The callbacks may create under, or attach to, a dying object: each round takes what the
+  // previous one added, until a round adds nothing.
+  inRemoval_ = true;
+  for (std::size_t done = 0; done < comps.size();) {
+    const std::size_t end = comps.size();
+    for (std::size_t i = done; i < end; ++i) {
+      if (!tokens[i]->alive || !comps[i]->activeAndEnabled_) continue;
+      comps[i]->activeAndEnabled_ = false;
+      RemoveUpdater(*comps[i]);
+      StopAllTasks(*comps[i]);
+      comps[i]->OnDisable();
+    }
+    for (std::size_t i = done; i < end; ++i)
+      if (tokens[i]->alive && comps[i]->awoken_ && comps[i]->object_->attached_ && !comps[i]->object_->isTemplate_)
+        comps[i]->OnDestroy();
+    done = end;
+    for (std::size_t i = 0; i < order.size(); ++i)
+      for (SceneObject* child : order[i]->children_) takeTree(child);
+    for (SceneObject* s : order)
+      for (auto& c : s->components_) takeComponent(c.get());
   }
-  for (std::size_t i = 0; i < comps.size(); ++i)
-    if (tokens[i]->alive && comps[i]->awoken_ && comps[i]->object_->attached_ && !comps[i]->object_->isTemplate_)
-      comps[i]->OnDestroy();
+  inRemoval_ = false;
 
   // Removal: refs go absent from here on.
   std::unordered_set<const Component*> removed;
@@ -503,25 +526,30 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
     physics_->Forget(c);
     c->token_->alive = false;
     listsDirty_ = true;
-    // A lone component (its object survives) leaves its object's list now.
-    SceneObject& o = *c->object_;
-    if (!inOrder.count(&o)) {
-      auto& v = o.components_;
-      v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
-              v.end());
-    }
   }
   if (!removed.empty()) {
-    // Nulled here, dropped by CompactLists; the start queue forgets them by their tokens.
+    // Nulled here, dropped by CompactLists.
     for (auto& c : components_)
       if (c && removed.count(c)) c = nullptr;
     for (auto& c : lateUpdaters_)
       if (c && removed.count(c)) c = nullptr;
+    std::erase_if(pendingStart_, [](const PendingStart& p) { return !p.token->alive; });
+  }
+  // Destroy requests made during the callbacks for what is removed here are settled.
+  std::erase_if(destroyComponents_, [](const Component* c) { return c->removing_; });
+  std::erase_if(destroyObjects_, [](const SceneObject* s) { return s->removing_; });
+  // A lone component (its object survives) leaves its object's list now.
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    Component* c = comps[i];
+    if (!removed.count(c) || c->object_->removing_) continue;
+    auto& v = c->object_->components_;
+    v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+            v.end());
   }
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (!objTokens[i]->alive) continue;
     SceneObject* s = order[i];
-    if (s->parent_ && !inOrder.count(s->parent_)) {
+    if (s->parent_ && !s->parent_->removing_) {
       auto& sib = s->parent_->children_;
       sib.erase(std::remove(sib.begin(), sib.end(), s), sib.end());
     }
@@ -787,9 +815,17 @@ std::size_t Engine::TaskCount() const {
 
 void Engine::Invoke(Component& owner, std::string_view op, float delay) {
   const TypeInfo* type = owner.type_;
-  if (!type || !type->FindOp(op)) {
+  const OpInfo* info = type ? type->FindOp(op) : nullptr;
+  if (!info) {
     log_->Error(fmt::format("Invoke: '{}' is not an operation of {} on '{}'", op, owner.TypeName(),
                             owner.sceneObject().Path()));
+    return;
+  }
+  if (info->arg != ArgKind::None) {
+    log_->Warning(
+        fmt::format("Invoke: '{}' of {} on '{}' takes {}; a delayed call passes no argument, so it was not "
+                    "scheduled",
+                    op, owner.TypeName(), owner.sceneObject().Path(), ArgKindName(info->arg)));
     return;
   }
   InvokeEntry e;

@@ -159,7 +159,16 @@ class Engine {
   /// @brief Focus gained or lost: OnApplicationFocus on every component of an active object.
   void SetApplicationFocus(bool focused);
 
-  // --- Used by Component and SceneObject ---
+  /// @brief Frame tasks still running, over every component.
+  [[nodiscard]] std::size_t TaskCount() const;
+
+ private:
+  // Components and objects reach their bookkeeping here; game code goes through them.
+  friend class Component;
+  friend class SceneObject;
+  struct TaskEntry;
+  struct InvokeEntry;
+
   TaskHandle StartTask(Component& owner, FrameTask task);
   void StopTask(TaskHandle handle);
   void StopAllTasks(Component& owner);
@@ -167,14 +176,10 @@ class Engine {
   void CancelInvoke(Component& owner, std::string_view op);
   void CancelInvoke(Component& owner);
   [[nodiscard]] bool IsInvoking(const Component& owner, std::string_view op) const;
-  [[nodiscard]] std::size_t TaskCount() const;
   void RegisterComponent(Component& c);
   void RefreshComponent(Component& c);
   void OnHierarchyActiveChanged(SceneObject& root);
-
- private:
-  struct TaskEntry;
-  struct InvokeEntry;
+  [[nodiscard]] bool IsBeingRemoved(const Component& c) const;
 
   void PhaseSceneChange();
   void PhasePostedWork();
@@ -237,6 +242,7 @@ class Engine {
   std::uint64_t nextTaskId_ = 0;
   std::uint64_t nextInvokeSeq_ = 0;
   bool listsDirty_ = false;
+  bool inRemoval_ = false;  // a removal is running its callbacks (see DestroyNow)
 };
 
 /// @brief The engine's own component types (colliders, agents, animation, audio, UI, lights).

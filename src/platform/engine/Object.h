@@ -33,6 +33,7 @@ class Object {
   std::shared_ptr<LifeToken> token_;
   std::uint64_t serial_ = 0;
   bool destroyRequested_ = false;
+  bool removing_ = false;  // taken into a removal that is running its callbacks; never enabled again
 };
 
 }  // namespace engine

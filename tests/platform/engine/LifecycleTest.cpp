@@ -7,6 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
+#include "support/LifecycleRecorder.h"
 #include "support/TestEngine.h"
 
 using testing_support::kFrame;
@@ -14,33 +15,15 @@ using testing_support::TestEngine;
 
 namespace {
 
-std::vector<std::string>* gJournal = nullptr;
-
-struct Recorder : engine::Component {
-  std::string label = "r";
-  void Note(const char* what) {
-    if (gJournal) gJournal->push_back(label + "." + what);
-  }
-  void Awake() override { Note("Awake"); }
-  void OnEnable() override { Note("OnEnable"); }
-  void Start() override { Note("Start"); }
-  void Update() override { Note("Update"); }
-  void OnDisable() override { Note("OnDisable"); }
-  void OnDestroy() override { Note("OnDestroy"); }
-};
+using Recorder = testing_support::LifecycleRecorder;
 
 void RegisterRecorder(engine::TypeRegistry& r) { r.Component<Recorder>("Recorder").Field("label", &Recorder::label); }
 
 class Lifecycle : public ::testing::Test {
  public:
-  void SetUp() override { gJournal = &journal; }
-  void TearDown() override { gJournal = nullptr; }
-  Recorder* Add(engine::SceneObject& o, const std::string& label) {
-    // Set the label before creation so Awake is recorded under it.
-    auto r = std::make_unique<Recorder>();
-    r->label = label;
-    return static_cast<Recorder*>(o.AddComponentInstance(std::move(r)));
-  }
+  void SetUp() override { Recorder::journal = &journal; }
+  void TearDown() override { Recorder::journal = nullptr; }
+  Recorder* Add(engine::SceneObject& o, const std::string& label) { return testing_support::AddRecorder(o, label); }
   std::vector<std::string> Take() { return std::exchange(journal, {}); }
   std::vector<std::string> journal;
   TestEngine t{RegisterRecorder};
@@ -275,7 +258,7 @@ struct Switcher : engine::Component {
   bool disable = false;
   bool enable = false;
   void Update() override {
-    if (gJournal) gJournal->push_back("s.Update");
+    if (Recorder::journal) Recorder::journal->push_back("s.Update");
     if (target && disable) target->SetEnabled(false);
     if (target && enable) target->SetEnabled(true);
     disable = enable = false;

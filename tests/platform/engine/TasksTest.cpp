@@ -2,12 +2,14 @@
 // and how they stop with their component.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/TypeRegistry.h"
+#include "support/ParamNames.h"
 #include "support/TestEngine.h"
 
 using testing_support::kFrame;
@@ -18,6 +20,8 @@ namespace {
 struct Timed : engine::Component {
   std::vector<std::string> events;
   int pings = 0;
+  int adds = 0;
+  void Add(int n) { adds += n + 1; }
   void Ping() { ++pings; events.push_back("Ping@" + std::to_string(engine().time().frameCount())); }
   void Update() override { events.push_back("Update"); }
 
@@ -37,7 +41,7 @@ struct Timed : engine::Component {
   }
 };
 
-void Register(engine::TypeRegistry& r) { r.Component<Timed>("Timed").Op("Ping", &Timed::Ping); }
+void Register(engine::TypeRegistry& r) { r.Component<Timed>("Timed").Op("Ping", &Timed::Ping).Op("Add", &Timed::Add); }
 
 struct TasksFixture : ::testing::Test {
   TestEngine t{Register};
@@ -210,6 +214,19 @@ TEST_F(TasksFixture, InvokeOfAnUnknownOperationIsAnErrorNamingIt) {
   EXPECT_TRUE(t.log->ContainsSubstring("'Pong' is not an operation of Timed"));
 }
 
+TEST_F(TasksFixture, InvokeOfAnOperationThatTakesAnArgumentIsRefusedWithAWarningNamingIt) {
+  c->Invoke("Add", 0.f);
+  EXPECT_FALSE(c->IsInvoking("Add")) << "rule: a delayed call has no argument to pass, so it is not scheduled";
+  t.Steps(2);
+  EXPECT_EQ(c->adds, 0) << "rule: an operation that takes an argument is never called with a made-up one";
+  auto entries = t.log->Entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].level, engine::LogLevel::Warning);
+  EXPECT_EQ(entries[0].message,
+            "Invoke: 'Add' of Timed on 'T' takes an integer; a delayed call passes no argument, "
+            "so it was not scheduled");
+}
+
 TEST_F(TasksFixture, DueCallsRunInDueTimeThenSchedulingOrder) {
   struct Order : engine::Component {
     std::string seen;
@@ -238,5 +255,30 @@ TEST(Time, RealDeltaIsClampedAndScaled) {
   t.engine.time().SetTimeScale(-3.f);
   EXPECT_EQ(t.engine.time().timeScale(), 0.f);
 }
+
+class UnusableRealDelta : public ::testing::TestWithParam<float> {};
+
+TEST_P(UnusableRealDelta, CountsAsZeroAndLeavesEveryClockUsable) {
+  TestEngine t;
+  t.Steps(2);
+  const double time = t.engine.time().time();
+  const double unscaled = t.engine.time().unscaledTime();
+  t.engine.Step(GetParam());
+  EXPECT_EQ(t.engine.time().unscaledDeltaTime(), 0.f)
+      << "rule: a real delta that is not finite or is negative counts as 0";
+  EXPECT_EQ(t.engine.time().deltaTime(), 0.f) << "rule: a real delta that is not finite or is negative counts as 0";
+  EXPECT_EQ(t.engine.time().time(), time) << "rule: the scaled clock stands still for an unusable delta";
+  EXPECT_EQ(t.engine.time().unscaledTime(), unscaled) << "rule: the real clock stands still for an unusable delta";
+  t.engine.Step(kFrame);
+  EXPECT_NEAR(t.engine.time().time(), time + kFrame, 1e-6) << "rule: the next real frame moves the clocks again";
+  EXPECT_NEAR(t.engine.time().unscaledTime(), unscaled + kFrame, 1e-6)
+      << "rule: the next real frame moves the clocks again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Deltas, UnusableRealDelta,
+                         ::testing::Values(std::numeric_limits<float>::quiet_NaN(),
+                                           std::numeric_limits<float>::infinity(),
+                                           -std::numeric_limits<float>::infinity(), -0.5f),
+                         [](const auto& info) { return testing_support::FloatName(info.param); });
 
 }  // namespace
