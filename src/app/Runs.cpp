@@ -8,8 +8,13 @@
 #include <optional>
 #include <string>
 #include <cstdlib>
+#include <cerrno>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "app/Autopilot.h"
+#include "app/RunLoop.h"
 #include "app/SceneChecks.h"
 #include "game/GameTypes.h"
 #include "platform/engine/Device.h"
@@ -21,7 +26,7 @@
 namespace app {
 
 namespace {
-constexpr float kFrameDelta = 1.f / 60.f;
+
 constexpr double kDefaultHeadlessSeconds = 10.0;
 }  // namespace
 
@@ -50,6 +55,32 @@ std::optional<int> CheckStartScene(engine::Engine& e, const std::string& startSc
     std::fprintf(stderr, "hollowvigil: --start-scene: '%s' is not in the build list\n", startScene.c_str());
     return 2;
   }
+  return std::nullopt;
+}
+
+std::optional<int> PrepareDataDir(const RunOptions& options) {
+  namespace fs = std::filesystem;
+  const fs::path& dir = options.dataDir;
+  const std::string flag = options.dataDirGiven ? "--data-dir: " : "";
+  const std::string folder = (options.dataDirGiven ? "" : "the data folder ") + dir.string();
+  const std::string hint = options.dataDirGiven ? "" : " (choose another with --data-dir)";
+  std::error_code ec;
+  if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) {
+    std::fprintf(stderr, "hollowvigil: %s%s is not a folder%s\n", flag.c_str(), folder.c_str(), hint.c_str());
+    return 1;
+  }
+  fs::create_directories(dir, ec);
+  // Prefs are written by renaming a new file into place: what must work is making a file.
+  std::string probe = (dir / ".hollowvigil-write-check-XXXXXX").string();
+  const int fd = ec ? -1 : ::mkstemp(probe.data());
+  if (fd < 0) {
+    const std::string reason = ec ? ec.message() : std::error_code(errno, std::generic_category()).message();
+    std::fprintf(stderr, "hollowvigil: %scannot write in %s: %s%s\n", flag.c_str(), folder.c_str(), reason.c_str(),
+                 hint.c_str());
+    return 1;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
   return std::nullopt;
 }
 
@@ -98,6 +129,8 @@ int RunAutopilot(const RunOptions& options) {
     }
     fresh.path = pattern;
     o.dataDir = fresh.path;
+  } else if (auto code = PrepareDataDir(o)) {
+    return *code;
   }
   auto e = MakeGameEngine(o, false);
   e->log().AddSink(std::make_shared<ProblemSink>());
@@ -106,7 +139,7 @@ int RunAutopilot(const RunOptions& options) {
   AutopilotConfig config;
   config.seed = o.seed;
   if (o.seconds) config.timeLimitSeconds = *o.seconds;
-  if (o.frames) config.timeLimitSeconds = static_cast<double>(*o.frames) * kFrameDelta;
+  if (o.frames) config.timeLimitSeconds = static_cast<double>(*o.frames) * kHeadlessStep;
   // Started in the level, the win scene ends the run; started in the front end, the run
   // goes back to the menu after it.
   config.returnToMenu = o.startScene != config.gameplayScene;
@@ -130,6 +163,7 @@ int RunAutopilot(const RunOptions& options) {
 
 int RunHeadless(const RunOptions& options) {
   if (options.autopilot) return RunAutopilot(options);
+  if (auto code = PrepareDataDir(options)) return *code;
   auto e = MakeGameEngine(options, true);
   if (auto code = CheckStartScene(*e, options.startScene)) return *code;
   auto& scenes = e->scenes();
@@ -141,11 +175,11 @@ int RunHeadless(const RunOptions& options) {
 
   std::uint64_t frames = options.frames.value_or(0);
   if (!options.frames)
-    frames = static_cast<std::uint64_t>(options.seconds.value_or(kDefaultHeadlessSeconds) / kFrameDelta + 0.5);
+    frames = HeadlessFrames(options.seconds.value_or(kDefaultHeadlessSeconds));
   auto wallStart = std::chrono::steady_clock::now();
   std::uint64_t stepped = 0;
   for (; stepped < frames && !e->device().QuitRequested(); ++stepped) {
-    e->Step(kFrameDelta);
+    e->Step(kHeadlessStep);
     if (stepped == 0 && e->scenes().LoadCount() == 0) {
       std::fprintf(stderr, "hollowvigil: the first scene did not load\n");
       return 1;

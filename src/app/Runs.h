@@ -18,6 +18,9 @@ int RunHeadless(const RunOptions& options);
 /// @brief The build list is there and `startScene` (empty: build index 0) is in it; otherwise
 /// prints what is wrong and gives the run's exit code.
 [[nodiscard]] std::optional<int> CheckStartScene(engine::Engine& e, const std::string& startScene);
+/// @brief The run's data folder is a folder that can be written (made when missing);
+/// otherwise prints what is wrong and gives the run's exit code.
+[[nodiscard]] std::optional<int> PrepareDataDir(const RunOptions& options);
 /// @brief True if the settings file reads; otherwise prints why (file, what) to stderr.
 [[nodiscard]] bool SettingsFileLoads(const std::filesystem::path& file);
 /// @brief Loads and validates every scene of the build list; one line per problem. Exit code.

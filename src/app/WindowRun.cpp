@@ -25,6 +25,7 @@ constexpr float kFirstFrame = 1.f / 60.f;
 }  // namespace
 
 int RunWindowed(const RunOptions& options) {
+  if (auto code = PrepareDataDir(options)) return *code;
   auto e = MakeGameEngine(options, true);
   if (auto code = CheckStartScene(*e, options.startScene)) return *code;
   auto& scenes = e->scenes();
