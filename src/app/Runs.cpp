@@ -30,13 +30,18 @@ namespace {
 constexpr double kDefaultHeadlessSeconds = 10.0;
 }  // namespace
 
-std::unique_ptr<engine::Engine> MakeGameEngine(const RunOptions& options, bool consoleLog) {
+void ProblemSink::Write(engine::LogLevel level, std::string_view message) {
+  if (level == engine::LogLevel::Info) return;
+  std::fprintf(stderr, "%s: %.*s\n", engine::LogLevelName(level), static_cast<int>(message.size()), message.data());
+}
+
+std::unique_ptr<engine::Engine> MakeGameEngine(const RunOptions& options, std::shared_ptr<engine::LogSink> sink) {
   engine::EngineConfig cfg;
   cfg.assetsDir = options.assetsDir;
   cfg.dataDir = options.dataDir;
   cfg.settingsFile = options.settingsFile;
   cfg.seed = options.seed;
-  cfg.consoleLog = consoleLog;
+  cfg.logSinks.push_back(std::move(sink));
   cfg.modules.push_back(RegisterGameTypes);
   auto e = std::make_unique<engine::Engine>(cfg);
   if (options.offline) e->device().OverrideReachability(engine::NetworkReachability::NotReachable);
@@ -96,16 +101,6 @@ bool SettingsFileLoads(const std::filesystem::path& file) {
 
 namespace {
 
-/// During an autopilot run the game's warnings and errors still reach the terminal; its
-/// info lines do not, so the run's own event lines stay readable.
-class ProblemSink final : public engine::LogSink {
- public:
-  void Write(engine::LogLevel level, std::string_view message) override {
-    if (level == engine::LogLevel::Info) return;
-    std::fprintf(stderr, "%s: %.*s\n", engine::LogLevelName(level), static_cast<int>(message.size()), message.data());
-  }
-};
-
 /// Removes the directory it holds when the run ends, whichever way it ends.
 struct FreshDataDir {
   std::filesystem::path path;
@@ -132,8 +127,7 @@ int RunAutopilot(const RunOptions& options) {
   } else if (auto code = PrepareDataDir(o)) {
     return *code;
   }
-  auto e = MakeGameEngine(o, false);
-  e->log().AddSink(std::make_shared<ProblemSink>());
+  auto e = MakeGameEngine(o, std::make_shared<ProblemSink>());
   if (auto code = CheckStartScene(*e, o.startScene)) return *code;
   auto& scenes = e->scenes();
   AutopilotConfig config;
@@ -164,7 +158,7 @@ int RunAutopilot(const RunOptions& options) {
 int RunHeadless(const RunOptions& options) {
   if (options.autopilot) return RunAutopilot(options);
   if (auto code = PrepareDataDir(options)) return *code;
-  auto e = MakeGameEngine(options, true);
+  auto e = MakeGameEngine(options, std::make_shared<engine::ConsoleSink>());
   if (auto code = CheckStartScene(*e, options.startScene)) return *code;
   auto& scenes = e->scenes();
   if (!options.startScene.empty()) {
@@ -196,7 +190,7 @@ int RunHeadless(const RunOptions& options) {
 int CheckScenes(const RunOptions& options) {
   RunOptions quiet = options;
   quiet.dataDir.clear();  // checking must not touch the player's prefs
-  auto e = MakeGameEngine(quiet, false);
+  auto e = MakeGameEngine(quiet, std::make_shared<ProblemSink>());
   const auto& list = e->scenes().BuildList();
   if (list.empty()) {
     std::printf("%s: the build list is empty or missing\n", (e->AssetsDir() / "scenes" / "build.json").c_str());

@@ -8,11 +8,21 @@
 
 #include "app/RunOptions.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 
 namespace app {
 
-/// @brief The game's engine for a run: game types registered, device overrides applied.
-[[nodiscard]] std::unique_ptr<engine::Engine> MakeGameEngine(const RunOptions& options, bool consoleLog);
+/// @brief Only the game's warnings and errors, to stderr: runs whose own lines are the report
+/// (the autopilot's events, the scene check's problems) keep those readable.
+class ProblemSink final : public engine::LogSink {
+ public:
+  void Write(engine::LogLevel level, std::string_view message) override;
+};
+
+/// @brief The game's engine for a run: game types registered, device overrides applied, and
+/// `sink` on its log from the start, so it sees the start-up warnings (prefs, settings).
+[[nodiscard]] std::unique_ptr<engine::Engine> MakeGameEngine(const RunOptions& options,
+                                                             std::shared_ptr<engine::LogSink> sink);
 /// @brief Fixed 60 frames per second of game time, as fast as the machine allows. Exit code.
 int RunHeadless(const RunOptions& options);
 /// @brief The build list is there and `startScene` (empty: build index 0) is in it; otherwise

@@ -26,7 +26,7 @@ constexpr float kFirstFrame = 1.f / 60.f;
 
 int RunWindowed(const RunOptions& options) {
   if (auto code = PrepareDataDir(options)) return *code;
-  auto e = MakeGameEngine(options, true);
+  auto e = MakeGameEngine(options, std::make_shared<engine::ConsoleSink>());
   if (auto code = CheckStartScene(*e, options.startScene)) return *code;
   auto& scenes = e->scenes();
 

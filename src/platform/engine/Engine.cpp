@@ -54,6 +54,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   if (config_.assetsDir.empty()) config_.assetsDir = HV_DEFAULT_ASSETS_DIR;
   log_ = std::make_unique<Log>();
   if (config_.consoleLog) log_->AddSink(std::make_shared<ConsoleSink>());
+  for (const auto& sink : config_.logSinks) log_->AddSink(sink);
   prefs_ = std::make_unique<Prefs>(config_.dataDir.empty() ? std::filesystem::path{} : config_.dataDir / "prefs.json",
                                    *log_);
   prefs_->Load();

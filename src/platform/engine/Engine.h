@@ -32,6 +32,7 @@ class AudioSystem;
 class Device;
 class InputSource;
 class Log;
+class LogSink;
 class Navigation;
 class Physics;
 class Prefs;
@@ -46,6 +47,7 @@ struct EngineConfig {
   std::filesystem::path dataDir;    // empty: prefs stay in memory (tests)
   std::uint64_t seed = 0;
   bool consoleLog = false;
+  std::vector<std::shared_ptr<LogSink>> logSinks;  // attached first, so they see start-up warnings (prefs, settings)
   bool loadBuildList = true;  // read assets/scenes/build.json when present
   std::filesystem::path settingsFile;  // build settings; empty: assets/settings/build.json when present
   std::vector<TypeModule> modules;  // type registrations beyond the engine's own
