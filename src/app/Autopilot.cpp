@@ -1489,15 +1489,4 @@ const std::string& Autopilot::Verdict() const { return impl_->ctx.verdict; }
 int Autopilot::Deaths() const { return impl_->ctx.deaths; }
 int Autopilot::Retries() const { return impl_->ctx.retries; }
 
-int PlayWithAutopilot(engine::Engine& engine, const std::shared_ptr<Autopilot>& pilot) {
-  engine.SetInputSource(pilot);
-  while (true) {
-    pilot->BeforeFrame();
-    if (pilot->Done()) break;
-    engine.Step(kFrame);
-  }
-  engine.SetInputSource(nullptr);
-  return pilot->Succeeded() ? 0 : 1;
-}
-
 }  // namespace app

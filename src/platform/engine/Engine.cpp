@@ -55,9 +55,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   log_ = std::make_unique<Log>();
   if (config_.consoleLog) log_->AddSink(std::make_shared<ConsoleSink>());
   for (const auto& sink : config_.logSinks) log_->AddSink(sink);
-  prefs_ = std::make_unique<Prefs>(config_.dataDir.empty() ? std::filesystem::path{} : config_.dataDir / "prefs.json",
-                                   *log_);
-  prefs_->Load();
+  OpenPrefs();
   device_ = std::make_unique<Device>(*log_);
   random_ = std::make_unique<Random>(config_.seed);
   settings_ = std::make_unique<Settings>(*log_);
@@ -85,6 +83,17 @@ Engine::~Engine() {
   lateUpdaters_.clear();
   for (auto& o : objects_) o->token_->alive = false;
   objects_.clear();
+}
+
+void Engine::OpenPrefs() {
+  prefs_ = std::make_unique<Prefs>(config_.dataDir.empty() ? std::filesystem::path{} : config_.dataDir / "prefs.json",
+                                   *log_);
+  prefs_->Load();
+}
+
+void Engine::UseDataDir(std::filesystem::path dir) {
+  config_.dataDir = std::move(dir);
+  OpenPrefs();
 }
 
 // A settings file named on purpose must exist; the shipped one is optional (tests, tools).

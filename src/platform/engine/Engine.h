@@ -89,6 +89,9 @@ class Engine {
   [[nodiscard]] AudioSystem& audio() { return *audio_; }
   [[nodiscard]] const EngineConfig& config() const { return config_; }
   [[nodiscard]] const std::filesystem::path& AssetsDir() const { return config_.assetsDir; }
+  /// @brief Before the first frame only: the run's data moves to `dir` (empty: memory only);
+  /// prefs are read from there and saved there from now on, the old folder is left as it is.
+  void UseDataDir(std::filesystem::path dir);
   /// @brief The player's input for the whole run (window, autopilot); null means none.
   void SetInputSource(std::shared_ptr<InputSource> source) { input_ = std::move(source); }
   [[nodiscard]] InputSource* inputSource() const { return input_.get(); }
@@ -171,6 +174,7 @@ class Engine {
   void CompactLists();
   void LoadBuildList();
   void LoadSettings();
+  void OpenPrefs();
   [[nodiscard]] std::uint64_t NextSerial() { return ++serialCounter_; }
   void CloneTree(const SceneObject& original, StagedScene& staged, SceneObject* parent,
                  std::vector<std::pair<Object*, Object*>>& map);
