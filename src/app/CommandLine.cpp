@@ -8,9 +8,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "BuildConfig.h"
 #include "app/RunLoop.h"
@@ -20,7 +24,8 @@ namespace app {
 
 namespace {
 
-/// A number flag's text as it came and the range it must fall in.
+/// A number flag: its name, the range its value must fall in, and what the value is (for the
+/// message).
 template <class T>
 struct NumberFlag {
   const char* name;
