@@ -1,6 +1,7 @@
 // Tests for the level-wide reachability check: a small two-room level written as a scene file,
 // changed one piece at a time (a door baked into the mesh, an item out of reach, a missing or
-// mistagged item, a player off the floor, an agent in the void), and the lines the check
+// mistagged item, a player off the floor, an agent in the void, a player that is dead, doubled
+// or scaled so it cannot move), and the lines the check
 // prints for each. Also the boxes fed to the mesh, and the --check-scenes run end to end on
 // the shipped assets and on a copy with a mission item moved out of the house.
 #include "app/SceneChecks.h"
@@ -185,6 +186,41 @@ const BrokenCase kBroken[] = {
     {"NoWalkableFloor",
      With([](Level& l) { l.floorNav = "obstacle"; }),
      {"Test.json: the scene has no walkable floor"}},
+    // Levels that load and can be walked, yet cannot be played.
+    {"PlayerDeadAtTheStart",
+     With([](Level& l) {
+       l.player = R"({"name": "Player", "tag": "Player", "position": [-4, 0, 0],
+                      "components": [{"type": "PlayerHealth", "health": 0}]})";
+     }),
+     {"Test.json: Player: PlayerHealth.health is 0 at the start: the player is dead before the level begins"}},
+    {"PlayerBelowZeroHealth",
+     With([](Level& l) {
+       l.player = R"({"name": "Player", "tag": "Player", "position": [-4, 0, 0],
+                      "components": [{"type": "PlayerHealth", "health": -5}]})";
+     }),
+     {"Test.json: Player: PlayerHealth.health is -5 at the start"}},
+    {"PlayerScaledToZero",
+     With([](Level& l) {
+       l.player = R"({"name": "Player", "tag": "Player", "position": [-4, 0, 0], "scale": [1, 0, 1]})";
+     }),
+     {"Test.json: Player: the player is scaled to 0 on an axis (1, 0, 1)"}},
+    {"TwoPlayers",
+     With([](Level& l) { l.extra = R"({"name": "Stranger", "tag": "Player", "position": [-4, 0, 1]},)"; }),
+     {"Test.json: Player: a second active object tagged \"Player\" (the first is 'Stranger')"}},
+    {"FloorScaleThatPutsThePlayerAtNaN",
+     With([](Level& l) {
+       l.player = R"({"name": "Rug", "position": [-4, 0, 0], "scale": [1, 0, 1],
+                      "components": [{"type": "BoxCollider", "isStatic": true, "navArea": "walkable", "size": [2, 0.2, 2]}],
+                      "children": [{"name": "Player", "tag": "Player"}]})";
+     }),
+     {"Test.json: Rug/Player: the player's parent 'Rug' is scaled (1, 0, 1): the player's first step puts it at NaN"}},
+    {"HugeParentScaleThatPutsThePlayerAtNaN",
+     With([](Level& l) {
+       l.player = R"({"name": "Rig", "position": [-4, 0, 0], "scale": [1e30, 1, 1e30],
+                      "children": [{"name": "Player", "tag": "Player"}]})";
+     }),
+     {"Test.json: Rig/Player: the player's parent 'Rig' is scaled (1e+30, 1, 1e+30): the player's first step puts it "
+      "at NaN"}},
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }

@@ -17,9 +17,10 @@ struct GameRunResult {
 };
 
 /// @brief `args` is appended to the command line as is: quote paths with single quotes.
-inline GameRunResult RunGame(const std::string& args) {
+/// `env` goes in front of it (`VAR=value ...`, or `env -u VAR ...`).
+inline GameRunResult RunGame(const std::string& args, const std::string& env = "") {
   GameRunResult r;
-  const std::string cmd = std::string("'") + HV_HOLLOWVIGIL_EXE + "' " + args + " 2>&1";
+  const std::string cmd = env + " '" + HV_HOLLOWVIGIL_EXE + "' " + args + " 2>&1";
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) {
     r.output = "cannot start " + cmd;

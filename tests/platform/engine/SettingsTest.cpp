@@ -170,6 +170,19 @@ TEST(SettingsFile, TheEngineReadsTheFileItIsGiven) {
   std::filesystem::remove(file);
 }
 
+TEST(SettingsFile, ASinkInTheConfigHearsWhyTheFileWasNotRead) {
+  const auto file = std::filesystem::temp_directory_path() / "hv-settings-engine-bad-test.json";
+  std::ofstream(file) << "[1, 2]";
+  engine::EngineConfig cfg = testing_support::TestConfig();
+  cfg.settingsFile = file;
+  auto sink = std::make_shared<engine::MemorySink>();
+  cfg.logSinks.push_back(sink);
+  engine::Engine e(cfg);
+  EXPECT_TRUE(sink->ContainsSubstring("settings: " + file.string() + ": expected an object at the top"));
+  EXPECT_EQ(e.settings().File(), "") << "nothing was read";
+  std::filesystem::remove(file);
+}
+
 TEST(SettingsFile, WithoutAFileTheEngineReadsTheShippedSettings) {
   engine::Engine e(testing_support::TestConfig());
   EXPECT_EQ(e.settings().File(), (e.AssetsDir() / "settings" / "build.json").string());
