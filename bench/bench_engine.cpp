@@ -1,62 +1,61 @@
 // Engine frame cost against a bare loop of virtual calls, and the cost of loading a scene
-// file of 1,000 objects. Prints the frame/bare ratio per component count at the end.
+// file of 1,000 objects.
+//
+// The bare loop is the floor any engine pays: one indirect call per object, over objects as
+// big as the engine case's component, of a class the compiler cannot see (made in another
+// translation unit, of a kind read at run time). The two cases run in alternate rounds in
+// this one process, so drifts of the machine (clock, other load) touch both alike; the
+// figure printed at the end is the ratio of their medians over the rounds.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "BareObjects.h"
+#include "BenchTicker.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace {
 
-struct Ticker final : engine::Component {
-  int ticks = 0;
-  void Update() override { ++ticks; }
-};
+constexpr int kRounds = 5;
+constexpr int kCounts[] = {1000, 10000, 100000};
+constexpr int kTargetCount = 10000;
+constexpr double kTargetRatio = 2.0;
 
-struct BareBase {
-  virtual ~BareBase() = default;
-  virtual void Update() = 0;
-};
-// Not inlinable: the engine's loop cannot inline a component's Update either, so both sides
-// pay one real call per object and the ratio measures the engine's own overhead.
-struct BareTicker final : BareBase {
-  int ticks = 0;
-  [[gnu::noinline]] void Update() override { ++ticks; }
-};
+// Which bare class to make, read at run time: the optimiser cannot know it.
+volatile int gBareKind = 0;
 
 engine::EngineConfig BenchConfig() {
   engine::EngineConfig cfg;
   cfg.loadBuildList = false;
-  cfg.modules.push_back([](engine::TypeRegistry& r) { r.Component<Ticker>("Ticker"); });
+  cfg.modules.push_back([](engine::TypeRegistry& r) { r.Component<bench::Ticker>("Ticker"); });
   return cfg;
 }
 
-void BM_EngineFrame(benchmark::State& state) {
+void EngineFrame(benchmark::State& state, int n) {
   engine::Engine e(BenchConfig());
-  const auto n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i) e.CreateObject(fmt::format("t{}", i)).AddComponent<Ticker>();
+  for (int i = 0; i < n; ++i) e.CreateObject(fmt::format("t{}", i)).AddComponent<bench::Ticker>();
   e.Step(1.f / 60.f);  // Start
   for (auto _ : state) e.Step(1.f / 60.f);
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-void BM_BareVirtualLoop(benchmark::State& state) {
-  const auto n = static_cast<std::size_t>(state.range(0));
-  std::vector<std::unique_ptr<BareBase>> objs;
-  objs.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) objs.push_back(std::make_unique<BareTicker>());
+void BareVirtualLoop(benchmark::State& state, int n) {
+  const std::vector<std::unique_ptr<bench::BareObject>> objects =
+      bench::MakeBareObjects(static_cast<std::size_t>(n), gBareKind);
   for (auto _ : state) {
-    for (auto& o : objs) o->Update();
+    for (const auto& o : objects) o->Update();
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
+  state.SetItemsProcessed(state.iterations() * n);
 }
 
 std::string SceneWithObjects(int n) {
@@ -91,32 +90,63 @@ void BM_LoadScene1000(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadScene1000)->Unit(benchmark::kMillisecond);
+std::string RunName(const char* what, int n, int round) { return fmt::format("{}/{}/round:{}", what, n, round); }
 
-// Keeps each run's time per iteration so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Keeps every run's time per iteration, by case and component count, for the medians.
+class RoundsReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& r : runs)
-      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
+        const std::string name = r.benchmark_name();
+        const auto slash = name.find('/');
+        const auto second = name.find('/', slash + 1);
+        if (slash == std::string::npos || second == std::string::npos) continue;
+        const std::string what = name.substr(0, slash);
+        const int n = std::stoi(name.substr(slash + 1, second - slash - 1));
+        times[{what, n}].push_back(r.GetAdjustedRealTime());
+      }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> times;
+  std::map<std::pair<std::string, int>, std::vector<double>> times;
 };
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  // Per component count: rounds of the engine frame, then the bare loop.
+  for (int n : kCounts)
+    for (int round = 1; round <= kRounds; ++round) {
+      benchmark::RegisterBenchmark(RunName("EngineFrame", n, round).c_str(), EngineFrame, n)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(RunName("BareVirtualLoop", n, round).c_str(), BareVirtualLoop, n)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  benchmark::RegisterBenchmark("LoadScene1000", BM_LoadScene1000)->Unit(benchmark::kMillisecond);
+
+  RoundsReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (int n : {1000, 10000, 100000}) {
-    auto frame = reporter.times.find(fmt::format("BM_EngineFrame/{}", n));
-    auto bare = reporter.times.find(fmt::format("BM_BareVirtualLoop/{}", n));
-    if (frame == reporter.times.end() || bare == reporter.times.end() || bare->second <= 0) continue;
-    std::printf("frame/bare ratio at %d components: %.2f\n", n, frame->second / bare->second);
+
+  std::printf("\nengine frame against the bare loop: medians of %d alternate rounds, objects of %zu bytes "
+              "(the engine's component: %zu)\n",
+              kRounds, bench::BareObjectSize(gBareKind), sizeof(bench::Ticker));
+  std::printf("%12s %14s %14s %12s\n", "components", "frame (us)", "bare (us)", "frame/bare");
+  for (int n : kCounts) {
+    const auto frame = reporter.times.find({"EngineFrame", n});
+    const auto bare = reporter.times.find({"BareVirtualLoop", n});
+    if (frame == reporter.times.end() || bare == reporter.times.end()) continue;
+    const double f = Median(frame->second);  // in the runs' unit: microseconds
+    const double b = Median(bare->second);
+    if (b <= 0) continue;
+    std::printf("%12d %14.1f %14.1f %12.2f%s\n", n, f, b, f / b,
+                n == kTargetCount ? fmt::format("   (target: at most {:.0f})", kTargetRatio).c_str() : "");
   }
   benchmark::Shutdown();
   return 0;
