@@ -9,16 +9,15 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
+#include <optional>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "BareObjects.h"
 #include "BenchTicker.h"
+#include "RoundsReporter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/TypeRegistry.h"
@@ -32,6 +31,9 @@ constexpr double kTargetRatio = 2.0;
 
 // Which bare class to make, read at run time: the optimiser cannot know it.
 volatile int gBareKind = 0;
+
+std::string FrameCase(int n) { return fmt::format("EngineFrame/{}", n); }
+std::string BareCase(int n) { return fmt::format("BareVirtualLoop/{}", n); }
 
 engine::EngineConfig BenchConfig() {
   engine::EngineConfig cfg;
@@ -90,33 +92,6 @@ void BM_LoadScene1000(benchmark::State& state) {
   }
 }
 
-std::string RunName(const char* what, int n, int round) { return fmt::format("{}/{}/round:{}", what, n, round); }
-
-// Keeps every run's time per iteration, by case and component count, for the medians.
-class RoundsReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-        const std::string name = r.benchmark_name();
-        const auto slash = name.find('/');
-        const auto second = name.find('/', slash + 1);
-        if (slash == std::string::npos || second == std::string::npos) continue;
-        const std::string what = name.substr(0, slash);
-        const int n = std::stoi(name.substr(slash + 1, second - slash - 1));
-        times[{what, n}].push_back(r.GetAdjustedRealTime());
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::pair<std::string, int>, std::vector<double>> times;
-};
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t m = v.size() / 2;
-  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,14 +99,14 @@ int main(int argc, char** argv) {
   // Per component count: rounds of the engine frame, then the bare loop.
   for (int n : kCounts)
     for (int round = 1; round <= kRounds; ++round) {
-      benchmark::RegisterBenchmark(RunName("EngineFrame", n, round).c_str(), EngineFrame, n)
+      benchmark::RegisterBenchmark(bench::RoundName(FrameCase(n), round).c_str(), EngineFrame, n)
           ->Unit(benchmark::kMicrosecond);
-      benchmark::RegisterBenchmark(RunName("BareVirtualLoop", n, round).c_str(), BareVirtualLoop, n)
+      benchmark::RegisterBenchmark(bench::RoundName(BareCase(n), round).c_str(), BareVirtualLoop, n)
           ->Unit(benchmark::kMicrosecond);
     }
   benchmark::RegisterBenchmark("LoadScene1000", BM_LoadScene1000)->Unit(benchmark::kMillisecond);
 
-  RoundsReporter reporter;
+  bench::RoundsReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   std::printf("\nengine frame against the bare loop: medians of %d alternate rounds, objects of %zu bytes "
@@ -139,13 +114,10 @@ int main(int argc, char** argv) {
               kRounds, bench::BareObjectSize(gBareKind), sizeof(bench::Ticker));
   std::printf("%12s %14s %14s %12s\n", "components", "frame (us)", "bare (us)", "frame/bare");
   for (int n : kCounts) {
-    const auto frame = reporter.times.find({"EngineFrame", n});
-    const auto bare = reporter.times.find({"BareVirtualLoop", n});
-    if (frame == reporter.times.end() || bare == reporter.times.end()) continue;
-    const double f = Median(frame->second);  // in the runs' unit: microseconds
-    const double b = Median(bare->second);
-    if (b <= 0) continue;
-    std::printf("%12d %14.1f %14.1f %12.2f%s\n", n, f, b, f / b,
+    const std::optional<double> frame = reporter.Median(FrameCase(n));  // in the runs' unit: microseconds
+    const std::optional<double> bare = reporter.Median(BareCase(n));
+    if (!frame || !bare || *bare <= 0) continue;
+    std::printf("%12d %14.1f %14.1f %12.2f%s\n", n, *frame, *bare, *frame / *bare,
                 n == kTargetCount ? fmt::format("   (target: at most {:.0f})", kTargetRatio).c_str() : "");
   }
   benchmark::Shutdown();

@@ -6,7 +6,8 @@
 // than a run's walk away, so they walk all run long instead of finishing their errand and
 // leaving the scene. The level is timed as shipped, with the player walking only, with the
 // stress and the player standing, and with the stress and the player walking (the stress
-// case). Each iteration builds its scene (untimed), then times a fixed run of frames.
+// case). Each iteration builds its scene (untimed), then times a fixed run of frames; the
+// cases run in alternate rounds and the summary gives their medians per frame.
 // HV_BENCH_SCENE=path/to/Scene.json times another level file.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -16,12 +17,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BuildConfig.h"
+#include "RoundsReporter.h"
 #include "game/GameTypes.h"
 #include "game/gameplay/MissionManager.h"
 #include "game/gameplay/PlayerHealth.h"
@@ -40,7 +42,9 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kFramesPerRun = 600;  // ten seconds of game time
 constexpr float kRunSeconds = kFramesPerRun * kFrame;
-constexpr int kRuns = 5;  // every run rebuilds its scene untimed; a few ten-second runs are plenty
+// Every run rebuilds its scene untimed; a few ten-second runs per round, in alternate rounds.
+constexpr int kRounds = 5;
+constexpr int kRunsPerRound = 3;
 constexpr int kStressRats = 100;
 constexpr int kStressEnemies = 10;
 // Past every distance in the level: the enemies chase from wherever they start.
@@ -222,8 +226,7 @@ StressLayout LevelLayout(engine::Engine& e, const engine::SceneObject& player) {
 
 enum LevelCase { kShipped, kWalking, kStressStill, kStressWalking };
 
-void BM_LevelFrames(benchmark::State& state, std::string path) {
-  const auto which = static_cast<LevelCase>(state.range(0));
+void BM_LevelFrames(benchmark::State& state, std::string path, LevelCase which) {
   const bool stress = which == kStressStill || which == kStressWalking;
   const bool walking = which == kWalking || which == kStressWalking;
   for (auto _ : state) {
@@ -267,8 +270,7 @@ void BM_LevelFrames(benchmark::State& state, std::string path) {
 
 // --- A bare floor: the hazards alone ---
 
-void BM_FloorFrames(benchmark::State& state) {
-  const bool stress = state.range(0) != 0;
+void BM_FloorFrames(benchmark::State& state, bool stress) {
   for (auto _ : state) {
     state.PauseTiming();
     auto e = std::make_unique<engine::Engine>(BenchConfig());
@@ -319,17 +321,16 @@ void BM_FloorFrames(benchmark::State& state) {
   }
 }
 
-// Keeps each run's time per frame, for the summary after the table.
-class FrameReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        usPerFrame[r.benchmark_name()] = r.GetAdjustedRealTime() * 1e3 / kFramesPerRun;  // runs are in ms
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> usPerFrame;
+struct Case {
+  const char* name;
+  const char* what;
 };
+const Case kLevelCases[] = {{"Level/asShipped", "as shipped, nobody at the controls"},
+                            {"Level/walking", "the player walking its route"},
+                            {"Level/stressStanding", "with the stress, the player standing"},
+                            {"Level/stressWalking", "with the stress, the player walking"}};
+const Case kFloorCases[] = {{"Floor/walking", "the player walking a circle"},
+                            {"Floor/stressWalking", "with the stress, the player walking a circle"}};
 
 }  // namespace
 
@@ -337,39 +338,39 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   const char* scene = std::getenv("HV_BENCH_SCENE");
   const std::string level = scene && *scene ? std::string(scene) : std::string(HV_DEFAULT_ASSETS_DIR) + "/scenes/Gameplay.json";
-  benchmark::RegisterBenchmark("BM_LevelFrames", BM_LevelFrames, level)
-      ->ArgName("case")
-      ->DenseRange(kShipped, kStressWalking)
-      ->Iterations(kRuns)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_FloorFrames", BM_FloorFrames)
-      ->ArgName("stress")
-      ->DenseRange(0, 1)
-      ->Iterations(kRuns)
-      ->Unit(benchmark::kMillisecond);
-  FrameReporter reporter;
+  for (int round = 1; round <= kRounds; ++round) {
+    for (int c = kShipped; c <= kStressWalking; ++c)
+      benchmark::RegisterBenchmark(bench::RoundName(kLevelCases[c].name, round).c_str(), BM_LevelFrames, level,
+                                   static_cast<LevelCase>(c))
+          ->Iterations(kRunsPerRound)
+          ->Unit(benchmark::kMillisecond);
+    // The same hazards on a bare floor: the cost of the hazards alone.
+    for (int c = 0; c < 2; ++c)
+      benchmark::RegisterBenchmark(bench::RoundName(kFloorCases[c].name, round).c_str(), BM_FloorFrames, c == 1)
+          ->Iterations(kRunsPerRound)
+          ->Unit(benchmark::kMillisecond);
+  }
+  bench::RoundsReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  const auto print = [&](const std::string& name, const char* what) {
-    const auto it = reporter.usPerFrame.find(name);
-    if (it != reporter.usPerFrame.end()) std::printf("  %-46s %8.1f us\n", what, it->second);
+  // Medians of the rounds, in the runs' unit (ms a run), as microseconds a frame.
+  const auto perFrame = [&](const Case& c) -> std::optional<double> {
+    const auto ms = reporter.Median(c.name);
+    return ms ? std::optional<double>(*ms * 1e3 / kFramesPerRun) : std::nullopt;
   };
-  const auto name = [](const char* bench, const char* arg, int value) {
-    return fmt::format("{}/{}:{}/iterations:{}", bench, arg, value, kRuns);
+  const auto print = [&](const Case& c) {
+    if (const auto us = perFrame(c)) std::printf("  %-46s %8.1f us\n", c.what, *us);
   };
-  std::printf("\nper frame, %s (%d frames a run, %d runs):\n", level.c_str(), kFramesPerRun, kRuns);
-  print(name("BM_LevelFrames", "case", kShipped), "as shipped, nobody at the controls");
-  print(name("BM_LevelFrames", "case", kWalking), "the player walking its route");
-  print(name("BM_LevelFrames", "case", kStressStill), "with the stress, the player standing");
-  print(name("BM_LevelFrames", "case", kStressWalking), "with the stress, the player walking");
-  const auto still = reporter.usPerFrame.find(name("BM_LevelFrames", "case", kStressStill));
-  const auto walks = reporter.usPerFrame.find(name("BM_LevelFrames", "case", kStressWalking));
-  if (still != reporter.usPerFrame.end() && walks != reporter.usPerFrame.end() && still->second > 0)
-    std::printf("  the walking player makes the stressed frame %.0f %% dearer\n",
-                100.0 * (walks->second / still->second - 1.0));
-  std::printf("per frame, a bare floor (the hazards alone):\n");
-  print(name("BM_FloorFrames", "stress", 0), "the player walking a circle");
-  print(name("BM_FloorFrames", "stress", 1), "with the stress, the player walking a circle");
+  std::printf("\nper frame, medians of %d alternate rounds of %d runs of %d frames\n", kRounds, kRunsPerRound,
+              kFramesPerRun);
+  std::printf("%s:\n", level.c_str());
+  for (const Case& c : kLevelCases) print(c);
+  const auto still = perFrame(kLevelCases[kStressStill]);
+  const auto walks = perFrame(kLevelCases[kStressWalking]);
+  if (still && walks && *still > 0)
+    std::printf("  the walking player makes the stressed frame %.0f %% dearer\n", 100.0 * (*walks / *still - 1.0));
+  std::printf("a bare floor (the hazards alone):\n");
+  for (const Case& c : kFloorCases) print(c);
   benchmark::Shutdown();
   return 0;
 }
