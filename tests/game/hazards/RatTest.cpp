@@ -14,8 +14,8 @@
 #include "game/hazards/EnemyTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Physics.h"
-#include "platform/engine/SceneLoader.h"
 #include "platform/engine/UI.h"
+#include "support/SceneFixture.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -392,16 +392,14 @@ TEST_F(RatTest, StandsStillWhilePaused) {
 class RatSceneTest : public ::testing::Test {
  protected:
   bool Stage(const std::string& text, std::string& error) {
-    return engine::StageSceneText(t.engine, text, "scenes/T.json", staged, error);
+    const bool ok = scene.Stage(text);
+    error = scene.error;
+    return ok;
   }
-  std::vector<std::string> Problems() {
-    engine::ValidationReport report;
-    report.scene = "T.json";
-    engine::ValidateStaged(t.engine, staged, report);
-    return report.Problems();
-  }
+  std::vector<std::string> Problems() const { return scene.Problems(); }
   TestEngine t{RegisterEnemyTypes};
-  engine::StagedScene staged;
+  testing_support::SceneFixture scene{t.engine, "scenes/T.json"};
+  engine::StagedScene& staged = scene.staged;
 };
 
 TEST_F(RatSceneTest, FieldsAndTheHomeLinkLoadWithTheirDefaults) {

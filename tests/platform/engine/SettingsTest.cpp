@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
+#include "support/TempDir.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -157,7 +158,8 @@ TEST(SettingsFile, SetCreatesThePathAndReplacesPlainValuesOnIt) {
 }
 
 TEST(SettingsFile, TheEngineReadsTheFileItIsGiven) {
-  const auto file = std::filesystem::temp_directory_path() / "hv-settings-engine-test.json";
+  const testing_support::TempDir dir;
+  const auto file = dir.path / "build.json";
   {
     std::ofstream out(file);
     out << R"({"startup": {"chain": "connectivity"}})";
@@ -167,7 +169,6 @@ TEST(SettingsFile, TheEngineReadsTheFileItIsGiven) {
   engine::Engine e(cfg);
   EXPECT_EQ(e.settings().GetString("startup.chain"), "connectivity");
   EXPECT_EQ(e.settings().File(), file.string());
-  std::filesystem::remove(file);
 }
 
 TEST(SettingsFile, ASinkInTheConfigHearsWhyTheFileWasNotRead) {

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include "platform/fpkit/FirstPersonController.h"
 #include "platform/fpkit/KitTypes.h"
 #include "platform/window/GameWindow.h"
+#include "support/RunGame.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -204,26 +203,16 @@ TEST_F(WindowEvents, TheWindowIsTheEnginesInputSourceWhileOpen) {
 // Re-runs the tests above inside a virtual display when this process has none.
 TEST(WindowEventsUnderXvfb, PassInAVirtualDisplay) {
   if (HaveDisplay()) GTEST_SKIP() << "a display is here: WindowEvents ran directly";
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+  if (!window_test::HaveXvfbRun())
     GTEST_SKIP() << "xvfb-run is not installed: the window's event handling cannot be tried here";
   char self[4096] = {};
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);
-  const std::string cmd = std::string(window_test::kNoLeakCheck) + "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
-                          "' --gtest_filter='WindowEvents.*' > /tmp/hv_window_events_" + std::to_string(getpid()) +
-                          ".log 2>&1";
-  const int status = std::system(cmd.c_str());
-  const std::string log = "/tmp/hv_window_events_" + std::to_string(getpid()) + ".log";
-  std::string output;
-  if (FILE* f = std::fopen(log.c_str(), "r")) {
-    char buf[4096];
-    size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) output.append(buf, got);
-    std::fclose(f);
-  }
-  std::remove(log.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-  EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+  const auto r = testing_support::RunCommand(std::string(window_test::kNoLeakCheck) +
+                                             "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
+                                             "' --gtest_filter='WindowEvents.*'");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.find("[  SKIPPED ]"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -5,25 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <glm/glm.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "XvfbRun.h"
+#include "support/RunGame.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -31,8 +28,6 @@ namespace {
 
 const fs::path kTestAssets = fs::path(HV_TEST_DATA_DIR) / "window";
 const fs::path kShippedAssets;  // empty: the executable's own assets
-
-bool HaveXvfbRun() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
 
 struct Picture {
   int width = 0, height = 0;
@@ -78,32 +73,8 @@ bool LoadPicture(const fs::path& file, Picture& out) {
   return true;
 }
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;
-};
-
-// Runs a shell command, capturing stdout and stderr together.
-RunResult Shell(const std::string& command, const fs::path& log) {
-  RunResult r;
-  const int status = std::system((command + " > '" + log.string() + "' 2>&1").c_str());
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(log);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  r.output = ss.str();
-  return r;
-}
-
-fs::path FreshDir(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("hv_window_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
 std::string GameCommand(const fs::path& assets, const std::string& scene, const fs::path& data) {
-  std::string cmd = std::string("'") + HV_HOLLOWVIGIL_EXE + "' --data-dir '" + data.string() + "' --start-scene " + scene;
+  std::string cmd = testing_support::GameExecutable() + " --data-dir '" + data.string() + "' --start-scene " + scene;
   if (!assets.empty()) cmd += " --assets '" + assets.string() + "'";
   return cmd;
 }
@@ -164,9 +135,11 @@ void JudgeAnyScene(const Picture& p) { NotOneFlatColour(p); }
 class WindowScreenshots : public ::testing::TestWithParam<ShotCase> {};
 
 TEST_P(WindowScreenshots, PictureLooksRight) {
-  if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed: the windowed screenshots cannot be taken here";
+  if (!window_test::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed: the windowed screenshots cannot be taken here";
   const ShotCase& c = GetParam();
-  const fs::path dir = FreshDir(c.name);
+  testing_support::TempDir tmp("hv-window");
+  tmp.keepIfFailed = true;  // the pictures, for a look
+  const fs::path& dir = tmp.path;
   const fs::path shot = dir / "shot.png";
   const fs::path early = dir / "early.png";
   // Two shots, paired with their times in order; the dummy audio driver runs the mixer's
@@ -175,7 +148,7 @@ TEST_P(WindowScreenshots, PictureLooksRight) {
                           GameCommand(c.assets, c.scene, dir / "data") + " --screenshot '" + early.string() +
                           "' --at 0.1 --screenshot '" + shot.string() + "' --at " + std::to_string(c.at) +
                           " --quit-after";
-  const RunResult r = Shell(cmd, dir / "run.log");
+  const auto r = testing_support::RunCommand(cmd);
   ASSERT_EQ(r.exitCode, 0) << cmd << "\n" << r.output;
   EXPECT_NE(r.output.find("window: screenshot " + shot.string()), std::string::npos) << r.output;
   EXPECT_TRUE(fs::exists(early));
@@ -185,7 +158,6 @@ TEST_P(WindowScreenshots, PictureLooksRight) {
   EXPECT_EQ(p.width, 1280);
   EXPECT_EQ(p.height, 720);
   c.judge(p);
-  if (!HasFailure()) fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,30 +176,30 @@ INSTANTIATE_TEST_SUITE_P(
 class WindowWithoutDisplay : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WindowWithoutDisplay, SaysSoAndTheAutopilotPlaysHeadless) {
-  const fs::path dir = FreshDir("nodisplay");
+  const testing_support::TempDir tmp("hv-window");
+  const fs::path& dir = tmp.path;
   const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + GetParam() + " " +
                           GameCommand(kTestAssets, "WindowMenu", dir / "data") + " --seconds 0.2";
-  const RunResult r = Shell(cmd, dir / "run.log");
+  const auto r = testing_support::RunCommand(cmd);
   EXPECT_NE(r.output.find("the autopilot plays headless instead"), std::string::npos) << r.output;
   // The test menu has no way on, so the autopilot's time runs out: its verdict, exit 1.
   EXPECT_NE(r.output.find("autopilot: stuck"), std::string::npos) << r.output;
   EXPECT_EQ(r.exitCode, 1) << r.output;
-  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, WindowWithoutDisplay, ::testing::Values("SDL_VIDEODRIVER=x11", ""),
                          [](const auto& info) { return std::string(*info.param ? "namedX11" : "fallback"); });
 
 TEST(WindowWithoutDisplayShots, ScreenshotsThatCannotBeTakenFailTheRun) {
-  const fs::path dir = FreshDir("nodisplayshot");
+  const testing_support::TempDir tmp("hv-window");
+  const fs::path& dir = tmp.path;
   const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
                           GameCommand(kTestAssets, "WindowMenu", dir / "data") + " --seconds 0.2 --screenshot '" +
                           (dir / "x.png").string() + "' --at 0.1";
-  const RunResult r = Shell(cmd, dir / "run.log");
+  const auto r = testing_support::RunCommand(cmd);
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_NE(r.output.find("no screenshots written"), std::string::npos) << r.output;
   EXPECT_FALSE(fs::exists(dir / "x.png"));
-  fs::remove_all(dir);
 }
 
 }  // namespace
