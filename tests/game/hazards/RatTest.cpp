@@ -293,6 +293,47 @@ TEST_F(RatTest, DoesNotChooseAnObjectThatIsOnItsWayOut) {
   EXPECT_EQ(rat.targetObject->Name(), "Key");
 }
 
+// The drop zone takes the target in the trigger phase of the very frame the rat comes within
+// reach of it: the rat must not pick up what is about to vanish (it would walk home with
+// nothing and steal no more), but go for the next object.
+TEST_F(RatTest, DoesNotPickUpATargetDeliveredInTheFrameItComesWithinReach) {
+  auto& managers = e.CreateObject("Managers");
+  auto* manager = managers.AddComponent<MissionManager>();
+  Mission mission;
+  mission.items.push_back(MissionItem{"KeyA", nullptr});
+  auto& zone = e.CreateObject("DropZone");
+  zone.SetPosition({0.f, 0.f, 1.2f});
+  auto* volume = zone.AddComponent<engine::BoxCollider>();
+  volume->isTrigger = true;
+  volume->size = glm::vec3(1.f);
+  zone.AddComponent<MissionDropZone>()->missionManager = manager;
+  mission.dropZone = &zone;
+  manager->missions.push_back(std::move(mission));
+
+  engine::SceneObject& keyA = AddPick("KeyA", {0.f, 0.f, 1.2f});
+  keyA.AddComponent<engine::BoxCollider>()->size = glm::vec3(0.2f);
+  engine::SceneObject& keyB = AddPick("KeyB", {0.f, 0.f, -4.f});
+  const engine::Ref<engine::SceneObject> keyBRef(&keyB);
+  engine::SceneObject& home = AddHome({0.f, 0.f, -6.f});
+  Rat& rat = AddRat({0.f, 0.f, 0.f}, &home);
+  const engine::Ref<engine::SceneObject> ratRef(&rat.sceneObject());
+
+  Steps(1);  // the manager hides the zone; the rat goes for KeyA, the nearer
+  ASSERT_EQ(rat.targetObject.Get(), &keyA);
+  zone.SetActive(true);  // as picking an object up would
+  Steps(1);              // delivered, and the rat's stride ends 0.45 m from it
+  ASSERT_EQ(manager->collectedCount, 1);
+  EXPECT_FALSE(rat.carryingObject) << "took the object the drop zone had just taken";
+  EXPECT_FLOAT_EQ(rat.sceneObject().Position().z, 0.75f);
+
+  Steps(1);
+  ASSERT_NE(rat.targetObject.Get(), nullptr);
+  EXPECT_EQ(rat.targetObject->Name(), "KeyB");
+  for (int frame = 0; frame < 40 && ratRef; ++frame) Steps(1);
+  EXPECT_FALSE(ratRef) << "the rat got home";
+  EXPECT_FALSE(keyBRef) << "with KeyB";
+}
+
 TEST_F(RatTest, ARatTakesLootFromAnotherRatsBackAndTheFirstHomeDestroysIt) {
   engine::SceneObject& key = AddPick("Key", {0.f, 0.f, 0.5f});
   engine::SceneObject& homeA = AddHome({0.f, 0.f, 50.f}, "HomeA");
