@@ -60,6 +60,7 @@ struct GameWindow::Impl {
   GlFlavor flavor = GlFlavor::Es30;
   std::string glVersion;
   bool ownsVideo = false;
+  SDL_Rect windowed{0, 0, 0, 0};  // where the window was before F11 took it full screen
 
   Font font;
   SceneRenderer scene;
@@ -111,8 +112,15 @@ struct GameWindow::Impl {
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
       SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
       SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-      window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                config.height, flags);
+      // Full screen starts as a window over the whole display: without a window manager
+      // nobody resizes it, and SDL would report the display's size for a smaller window.
+      const SDL_Rect place = config.fullscreen ? DisplayBounds(0) : SDL_Rect{static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                                                                             static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                                                                             config.width, config.height};
+      window = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.w, place.h, flags);
+      if (config.fullscreen)
+        windowed = {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), config.width,
+                    config.height};
       if (!window) {
         reasons += std::string(reasons.empty() ? "" : "; ") + "window: " + SDL_GetError();
         continue;
@@ -133,6 +141,32 @@ struct GameWindow::Impl {
     }
     error = "no usable GL context (" + reasons + ")";
     return false;
+  }
+
+  SDL_Rect DisplayBounds(int display) const {
+    SDL_Rect r{0, 0, config.width, config.height};
+    if (SDL_GetDisplayBounds(std::max(display, 0), &r) != 0) r = {0, 0, config.width, config.height};
+    return r;
+  }
+
+  void ToggleFullscreen() {
+    config.fullscreen = !config.fullscreen;
+    if (config.fullscreen) {
+      // Cover the display first, as at creation; the window comes back to this size after.
+      SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+      SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+      const SDL_Rect b = DisplayBounds(SDL_GetWindowDisplayIndex(window));
+      SDL_SetWindowPosition(window, b.x, b.y);
+      SDL_SetWindowSize(window, b.w, b.h);
+      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_SetWindowFullscreen(window, 0);
+      if (windowed.w > 0 && windowed.h > 0) {
+        SDL_SetWindowSize(window, windowed.w, windowed.h);
+        SDL_SetWindowPosition(window, windowed.x, windowed.y);
+      }
+    }
+    UpdateSizes();
   }
 
   void UpdateSizes() {
@@ -230,11 +264,7 @@ struct GameWindow::Impl {
             input->touchMode = !input->touchMode;
             input->touch().ReleaseAll();
             break;
-          case SDL_SCANCODE_F11:
-            config.fullscreen = !config.fullscreen;
-            SDL_SetWindowFullscreen(window, config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            UpdateSizes();
-            break;
+          case SDL_SCANCODE_F11: ToggleFullscreen(); break;
           default: break;
         }
         break;
