@@ -198,6 +198,15 @@ struct GameWindow::Impl {
     engine.SetApplicationFocus(appFocus);
   }
 
+  // Without a window manager nobody gives the keyboard back when another program's window
+  // that took it goes away (it is left with no window at all): a press on the game's window
+  // asks for it, as a window manager would. Harmless with one.
+  void ClaimKeyboard() {
+    if (appFocus) return;
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
+  }
+
   void Escape() {
     if (uiMode) return;
     if (!CallPauseBinding(engine)) mouseFreed = true;  // nothing pauses: at least free the mouse
@@ -277,7 +286,9 @@ struct GameWindow::Impl {
           PointerMove(TouchControls::kMouse, Point(e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        ClaimKeyboard();
+        if (e.button.button != SDL_BUTTON_LEFT) break;
         if (relative)
           input->Press(PressKey::Pick);
         else if (mouseFreed && !uiMode && !input->touchMode)
@@ -295,9 +306,14 @@ struct GameWindow::Impl {
         input->touchMode = true;  // a touch screen in use: show the on-screen controls
         const glm::vec2 p{e.tfinger.x * static_cast<float>(pixels.x), e.tfinger.y * static_cast<float>(pixels.y)};
         const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
-        if (e.type == SDL_FINGERDOWN) PointerDown(id, p);
-        else if (e.type == SDL_FINGERMOTION) PointerMove(id, p);
-        else PointerUp(id, p);
+        if (e.type == SDL_FINGERDOWN) {
+          ClaimKeyboard();
+          PointerDown(id, p);
+        } else if (e.type == SDL_FINGERMOTION) {
+          PointerMove(id, p);
+        } else {
+          PointerUp(id, p);
+        }
         break;
       }
       default: break;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,17 @@ void Register(engine::TypeRegistry& r) {
   r.Component<Listener>("Listener").Op("Play", &Listener::Play).Op("Pause", &Listener::Pause);
 }
 
+std::string ReadAll(const std::string& file) {
+  std::string text;
+  if (FILE* f = std::fopen(file.c_str(), "r")) {
+    char buf[4096];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
+    std::fclose(f);
+  }
+  return text;
+}
+
 bool HaveDisplay() {
   const char* d = std::getenv("DISPLAY");
   return d && *d;
@@ -67,6 +79,27 @@ class WindowEvents : public ::testing::Test {
       window->Render();
       window->Present();
     }
+  }
+  // Frames on the wall clock: SDL reports a focus change a fifth of a second after X does.
+  void RealFrames(double seconds) {
+    const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000.0);
+    while (SDL_GetTicks64() < until) {
+      Frames(1);
+      SDL_Delay(10);
+    }
+  }
+  // Another program's window on the same display for a moment: the game itself, showing the
+  // test house for a screenshot, as a benchmark or a second run would.
+  static void AnotherWindowComesAndGoes() {
+    const std::string dir = "/tmp/hv_window_other_" + std::to_string(getpid());
+    const std::string cmd = "mkdir -p '" + dir + "' && " + window_test::kNoLeakCheck + "SDL_AUDIODRIVER=dummy '" + HV_HOLLOWVIGIL_EXE +
+                            "' --assets '" + HV_TEST_DATA_DIR + "/window' --start-scene WindowHouse --data-dir '" + dir +
+                            "' --screenshot '" + dir + "/shot.png' --at 0.2 --quit-after > '" + dir + ".log' 2>&1";
+    const int status = std::system(cmd.c_str());
+    const std::string output = ReadAll(dir + ".log");
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove(dir + ".log");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << output;
   }
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
   static void Click(int x, int y) {
@@ -194,6 +227,39 @@ TEST_F(WindowEvents, FocusLostAndGainedReachTheComponents) {
   EXPECT_TRUE(t.engine.device().HasFocus());
 }
 
+// With no window manager a window that opens takes the keyboard, and when it closes the
+// keyboard is left with no window at all: keys, the mouse and Esc reach nobody. A press on
+// the game's window takes it back.
+TEST_F(WindowEvents, APressTakesTheKeyboardBackFromAWindowThatCameAndWent) {
+  BuildPlayer();
+  Open();
+  Frames(2);
+  AnotherWindowComesAndGoes();
+  RealFrames(0.5);
+  ASSERT_EQ(SDL_GetKeyboardFocus(), nullptr) << "the other window did not take the keyboard";
+  EXPECT_EQ(listener->calls, std::vector<std::string>{"blur"});
+  const float startZ = controller->sceneObject().Position().z;
+  Key(SDL_SCANCODE_W, true);
+  Frames(20);
+  Key(SDL_SCANCODE_W, false);
+  Frames(1);
+  EXPECT_FLOAT_EQ(controller->sceneObject().Position().z, startZ) << "played on without the keyboard";
+
+  Click(640, 360);
+  RealFrames(0.5);
+  EXPECT_NE(SDL_GetKeyboardFocus(), nullptr) << "the press did not take the keyboard back";
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"blur", "focus"}));
+  EXPECT_TRUE(t.engine.device().HasFocus());
+  Key(SDL_SCANCODE_W, true);
+  Frames(30);
+  Key(SDL_SCANCODE_W, false);
+  EXPECT_GT(controller->sceneObject().Position().z, startZ + 0.3f) << "W did not walk after the press";
+  Key(SDL_SCANCODE_ESCAPE, true);
+  Key(SDL_SCANCODE_ESCAPE, false);
+  Frames(1);
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"blur", "focus", "Pause"}));
+}
+
 TEST_F(WindowEvents, TheWindowIsTheEnginesInputSourceWhileOpen) {
   Open();
   EXPECT_NE(t.engine.inputSource(), nullptr);
@@ -214,13 +280,7 @@ TEST(WindowEventsUnderXvfb, PassInAVirtualDisplay) {
                           ".log 2>&1";
   const int status = std::system(cmd.c_str());
   const std::string log = "/tmp/hv_window_events_" + std::to_string(getpid()) + ".log";
-  std::string output;
-  if (FILE* f = std::fopen(log.c_str(), "r")) {
-    char buf[4096];
-    size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) output.append(buf, got);
-    std::fclose(f);
-  }
+  const std::string output = ReadAll(log);
   std::remove(log.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
   EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
