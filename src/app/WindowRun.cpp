@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/Runs.h"
+#include "app/WindowGameLink.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
@@ -49,6 +50,7 @@ int RunWindowed(const RunOptions& options) {
     }
     return code;
   }
+  window->SetGame(std::make_shared<WindowGameLink>(*e));
 
   if (!options.startScene.empty())
     scenes.LoadScene(options.startScene);

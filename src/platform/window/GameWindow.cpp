@@ -10,11 +10,10 @@
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/fpkit/FirstPersonController.h"
-#include "platform/fpkit/PickUpInteraction.h"
 #include "platform/window/AudioOut.h"
 #include "platform/window/FocusState.h"
 #include "platform/window/Font.h"
+#include "platform/window/GameLink.h"
 #include "platform/window/GlApi.h"
 #include "platform/window/Hud.h"
 #include "platform/window/SceneRenderer.h"
@@ -22,7 +21,7 @@
 #include "platform/window/UiFrame.h"
 #include "platform/window/UiPointer.h"
 #include "platform/window/UiRenderer.h"
-#include "platform/window/WindowCommands.h"
+#include "platform/window/SceneClips.h"
 #include "platform/window/WindowInput.h"
 
 namespace engine {
@@ -40,20 +39,11 @@ bool HeldKeyFor(SDL_Scancode sc, HeldKey& out) {
   }
 }
 
-// What the player could do with the thing in view, unless the scene shows that itself
-// (a controller with its own prompt label).
-std::string PromptInView(const Engine& engine) {
-  auto* player = engine.FindObjectOfType<FirstPersonController>();
-  if (!player || !player->enabled() || player->promptLabel) return {};
-  if (!player->prompt.empty()) return player->prompt;
-  if (auto* pick = player->GetComponent<PickUpInteraction>(); pick && pick->enabled()) return pick->prompt;
-  return {};
-}
-
 }  // namespace
 
 struct GameWindow::Impl {
   Engine& engine;
+  std::shared_ptr<GameLink> game;  // what the window knows of the game; none: a scene without play
   WindowConfig config;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
@@ -209,7 +199,7 @@ struct GameWindow::Impl {
 
   void Escape() {
     if (uiMode) return;
-    if (!CallPauseBinding(engine)) mouseFreed = true;  // nothing pauses: at least free the mouse
+    if (!game || !game->Pause()) mouseFreed = true;  // nothing pauses: at least free the mouse
   }
 
   void PointerDown(std::int64_t id, glm::vec2 p) {
@@ -321,10 +311,9 @@ struct GameWindow::Impl {
   }
 
   void UpdateMode() {
-    // Play needs someone to play: without an active player controller (menus, start-up
-    // screens) the mouse belongs to the UI.
-    const auto* player = engine.FindObjectOfType<FirstPersonController>();
-    const bool playing = player && player->enabled() && view.camera.present;
+    // Play needs someone to play: without a player in control (menus, start-up screens) the
+    // mouse belongs to the UI.
+    const bool playing = game && game->PlayerInControl() && view.camera.present;
     uiMode = !playing || frame.panelWithButtons || engine.time().timeScale() <= 0.f;
     input->SetGameInput(!uiMode && appFocus);
     if (uiMode) mouseFreed = false;
@@ -428,7 +417,7 @@ void GameWindow::Render() {
   w.ui.Draw(w.frame);
   HudState hud;
   hud.crosshair = !w.uiMode && view.camera.present;
-  if (hud.crosshair) hud.prompt = PromptInView(w.engine);
+  if (hud.crosshair && w.game) hud.prompt = w.game->Prompt();
   hud.touch = w.input->touchMode && !w.uiMode ? &w.input->touch() : nullptr;
   DrawHud(w.ui, size, hud);
   w.ui.End();
@@ -437,6 +426,8 @@ void GameWindow::Render() {
 Image8 GameWindow::Capture() const { return ReadFramebuffer(impl_->pixels.x, impl_->pixels.y); }
 
 void GameWindow::Present() { SDL_GL_SwapWindow(impl_->window); }
+
+void GameWindow::SetGame(std::shared_ptr<GameLink> game) { impl_->game = std::move(game); }
 
 const std::string& GameWindow::GlVersion() const { return impl_->glVersion; }
 bool GameWindow::AudioOpen() const { return impl_->audio.open(); }

@@ -1,7 +1,8 @@
 // The game window's event handling, in process under a virtual display: SDL events pushed
 // into the real window reach the game as they would from a player. A click on a menu
-// button calls its binding, Esc calls the pause binding, W walks, focus lost and gained
-// reach the components. Without a display these tests re-run themselves under xvfb-run.
+// button calls its binding, Esc pauses through the game's link, W walks, focus lost and
+// gained reach the components, and a press takes back the keyboard another window left with
+// nobody. Without a display these tests re-run themselves under xvfb-run.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -23,6 +24,7 @@
 #include "platform/engine/UI.h"
 #include "platform/fpkit/FirstPersonController.h"
 #include "platform/fpkit/KitTypes.h"
+#include "platform/window/GameLink.h"
 #include "platform/window/GameWindow.h"
 #include "support/TestEngine.h"
 
@@ -37,7 +39,7 @@ struct Listener : engine::Component {
 
 void Register(engine::TypeRegistry& r) {
   engine::RegisterKitTypes(r);
-  r.Component<Listener>("Listener").Op("Play", &Listener::Play).Op("Pause", &Listener::Pause);
+  r.Component<Listener>("Listener").Op("Play", &Listener::Play);
 }
 
 std::string ReadAll(const std::string& file) {
@@ -50,6 +52,24 @@ std::string ReadAll(const std::string& file) {
   }
   return text;
 }
+
+// The game as the window sees it, for these tests: the kit's controller is the player, and
+// Esc pauses through the listener.
+struct TestLink final : engine::GameLink {
+  TestLink(engine::Engine& e, Listener*& l) : engine(e), listener(l) {}
+  bool PlayerInControl() const override {
+    const auto* player = engine.FindObjectOfType<engine::FirstPersonController>();
+    return player && player->enabled();
+  }
+  std::string Prompt() const override { return {}; }
+  bool Pause() override {
+    listener->Pause();
+    return true;
+  }
+  bool Resume() override { return false; }
+  engine::Engine& engine;
+  Listener*& listener;
+};
 
 bool HaveDisplay() {
   const char* d = std::getenv("DISPLAY");
@@ -69,6 +89,7 @@ class WindowEvents : public ::testing::Test {
     std::string error;
     window = engine::GameWindow::Open(t.engine, config, error);
     ASSERT_TRUE(window) << error;
+    window->SetGame(std::make_shared<TestLink>(t.engine, listener));
   }
   void Frames(int n) {
     ASSERT_TRUE(window) << "no window to step";
