@@ -18,6 +18,7 @@
 #include "platform/engine/UI.h"
 #include "platform/window/Font.h"
 #include "support/TempDir.h"
+#include "UiElements.h"
 #include "support/TestEngine.h"
 
 using engine::Button;
@@ -60,12 +61,7 @@ class CanvasLayoutTest : public ::testing::Test {
   }
   template <class T>
   T* Element(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos = {0, 0}) {
-    SceneObject& o = t.engine.CreateObject(name, &parent);
-    T* e = o.AddComponent<T>();
-    e->anchor = anchor;
-    e->size = size;
-    e->position = pos;
-    return e;
+    return window_test::AddElement<T>(t.engine, parent, name, anchor, size, pos);
   }
   TestEngine t;
   Canvas* canvas = nullptr;
