@@ -13,6 +13,7 @@
 #include "app/ProblemSink.h"
 #include "app/RunLoop.h"
 #include "platform/engine/Clock.h"
+#include "app/WindowGameLink.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
 
@@ -52,6 +53,7 @@ std::unique_ptr<WindowRun> WindowRun::Open(engine::Engine& engine, const RunOpti
   if (const char* gl = std::getenv("HOLLOWVIGIL_GL"); gl && std::string_view(gl) == "desktop") config.desktopGl = true;
   auto window = engine::GameWindow::Open(engine, config, error);
   if (!window) return nullptr;
+  window->SetGame(std::make_shared<WindowGameLink>(engine));
   return std::unique_ptr<WindowRun>(new WindowRun(engine, options, std::move(window)));
 }
 
