@@ -279,7 +279,8 @@ struct GameWindow::Impl {
     // screens) the mouse belongs to the UI.
     const auto* player = engine.FindObjectOfType<FirstPersonController>();
     const bool playing = player && player->enabled() && view.camera.present;
-    uiMode = !playing || frame.panelWithButtons || engine.time().timeScale() <= 0.f;
+    // A full-screen ad up (the game suspended) has the mouse and the keys as well.
+    uiMode = !playing || frame.panelWithButtons || engine.time().timeScale() <= 0.f || engine.Suspended();
     input->SetGameInput(!uiMode && appFocus);
     if (uiMode) mouseFreed = false;
     const bool wantRelative = !uiMode && !input->touchMode && !mouseFreed && appFocus;
