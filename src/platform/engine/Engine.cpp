@@ -193,7 +193,7 @@ bool Engine::PhaseOverlay(float realDelta) {
   if (overlay) overlay->OverlayUpdate(realDelta);
   suspended_ = overlay && overlay->SuspendsGame();
   if (suspended_) time_.deltaTime_ = time_.unscaledDeltaTime_ = 0.f;
-  if (suspended_ != was) SetApplicationFocus(!suspended_);
+  if (suspended_ != was && appFocused_) DeliverFocus(!suspended_);
   return suspended_;
 }
 
@@ -747,6 +747,11 @@ SceneObject* Engine::FindTemplate(std::string_view name) const {
 }
 
 void Engine::SetApplicationFocus(bool focused) {
+  appFocused_ = focused;
+  if (!suspended_) DeliverFocus(focused);
+}
+
+void Engine::DeliverFocus(bool focused) {
   device_->SetFocus(focused);
   std::vector<Component*> list;
   for (Component* c : components_)

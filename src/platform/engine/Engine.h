@@ -174,6 +174,8 @@ class Engine {
 
   // --- Application ---
   /// @brief Focus gained or lost: OnApplicationFocus on every component of an active object.
+  /// Under a suspending overlay the game has lost focus already: the change is kept for when
+  /// the overlay closes (focus comes back then only if the app has it).
   void SetApplicationFocus(bool focused);
 
   /// @brief Frame tasks still running, over every component.
@@ -201,6 +203,7 @@ class Engine {
   void PhaseSceneChange();
   void PhasePostedWork();
   [[nodiscard]] bool PhaseOverlay(float realDelta);
+  void DeliverFocus(bool focused);
   void EndFrame();
   void PhaseStart();
   void PhaseUpdate();
@@ -243,6 +246,7 @@ class Engine {
   std::shared_ptr<services::ServiceSet> services_;
   std::shared_ptr<FrameOverlay> overlay_;
   bool suspended_ = false;  // the last overlay phase suspended the game (for the focus changes)
+  bool appFocused_ = true;  // the app's own focus (the window's), whatever the overlay does
 
   std::uint64_t serialCounter_ = 0;
   std::vector<std::unique_ptr<SceneObject>> objects_;

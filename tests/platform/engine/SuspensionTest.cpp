@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Clock.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameOverlay.h"
 #include "platform/engine/TypeRegistry.h"
@@ -155,6 +156,28 @@ TEST_F(Suspension, FocusIsLostWhenTheOverlayOpensAndComesBackInTheFrameAfterItCl
   const std::string after = frame();
   const std::vector<std::string> want = {"blur@" + opened, "focus@" + after, "Update@" + after};
   EXPECT_EQ(journal, want) << "focus comes back before the game's first Update";
+}
+
+TEST_F(Suspension, TheAppsOwnFocusChangesUnderTheOverlayWaitForItToClose) {
+  std::vector<std::string> journal;
+  walker->journal = &journal;
+  const auto frame = [&] { return std::to_string(t.engine.time().frameCount()); };
+  curtain->down = true;
+  t.engine.Step(kFrame);
+  const std::string opened = frame();
+  t.engine.SetApplicationFocus(false);  // the player switched away and came back meanwhile
+  t.engine.SetApplicationFocus(true);
+  t.engine.Step(kFrame);
+  EXPECT_EQ(journal, std::vector<std::string>{"blur@" + opened}) << "the game lost its focus once";
+
+  t.engine.SetApplicationFocus(false);  // away when the ad closes
+  curtain->down = false;
+  t.engine.Step(kFrame);
+  EXPECT_EQ(journal.size(), 2u) << "no focus for a game whose app is away";
+  EXPECT_EQ(journal.back(), "Update@" + frame());
+  t.engine.SetApplicationFocus(true);
+  EXPECT_EQ(journal.back(), "focus@" + frame());
+  EXPECT_TRUE(t.engine.device().HasFocus());
 }
 
 TEST(SuspensionWithoutOverlay, FramesRunAsAlways) {
