@@ -70,9 +70,18 @@ struct Suspension : ::testing::Test {
     walker->StartTask(walker->EveryFrame());
     t.Steps(2);  // started and walking
   }
+  [[nodiscard]] std::string Frame() const { return std::to_string(t.engine.time().frameCount()); }
+  /// Lowers the curtain and steps into it; the walker notes from now on. The frame it opened.
+  std::string Open() {
+    walker->journal = &journal;
+    curtain->down = true;
+    t.engine.Step(kFrame);
+    return Frame();
+  }
   TestEngine t{Register};
   std::shared_ptr<Curtain> curtain = std::make_shared<Curtain>();
   Walker* walker = nullptr;
+  std::vector<std::string> journal;
 };
 
 TEST_F(Suspension, UpdateFrameTasksAndDelayedCallsWaitWhileTheGameIsSuspended) {
@@ -143,28 +152,17 @@ TEST_F(Suspension, PostedWorkAndSceneChangesStillHappenButNothingStarts) {
 }
 
 TEST_F(Suspension, FocusIsLostWhenTheOverlayOpensAndComesBackInTheFrameAfterItCloses) {
-  std::vector<std::string> journal;
-  walker->journal = &journal;
-  const auto frame = [&] { return std::to_string(t.engine.time().frameCount()); };
-
-  curtain->down = true;
-  t.engine.Step(kFrame);
-  const std::string opened = frame();
+  const std::string opened = Open();
   t.Steps(3);
   curtain->down = false;  // closed between frames, as a click does
   t.engine.Step(kFrame);
-  const std::string after = frame();
+  const std::string after = Frame();
   const std::vector<std::string> want = {"blur@" + opened, "focus@" + after, "Update@" + after};
   EXPECT_EQ(journal, want) << "focus comes back before the game's first Update";
 }
 
 TEST_F(Suspension, TheAppsOwnFocusChangesUnderTheOverlayWaitForItToClose) {
-  std::vector<std::string> journal;
-  walker->journal = &journal;
-  const auto frame = [&] { return std::to_string(t.engine.time().frameCount()); };
-  curtain->down = true;
-  t.engine.Step(kFrame);
-  const std::string opened = frame();
+  const std::string opened = Open();
   t.engine.SetApplicationFocus(false);  // the player switched away and came back meanwhile
   t.engine.SetApplicationFocus(true);
   t.engine.Step(kFrame);
@@ -174,9 +172,9 @@ TEST_F(Suspension, TheAppsOwnFocusChangesUnderTheOverlayWaitForItToClose) {
   curtain->down = false;
   t.engine.Step(kFrame);
   EXPECT_EQ(journal.size(), 2u) << "no focus for a game whose app is away";
-  EXPECT_EQ(journal.back(), "Update@" + frame());
+  EXPECT_EQ(journal.back(), "Update@" + Frame());
   t.engine.SetApplicationFocus(true);
-  EXPECT_EQ(journal.back(), "focus@" + frame());
+  EXPECT_EQ(journal.back(), "focus@" + Frame());
   EXPECT_TRUE(t.engine.device().HasFocus());
 }
 
