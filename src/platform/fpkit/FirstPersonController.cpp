@@ -135,8 +135,8 @@ void FirstPersonController::Update() {
   const InputState input = FrameInput();
   if (!turning_ && (input.look.x != 0.f || input.look.y != 0.f)) {
     yaw_ = WrapDegrees(yaw_ + input.look.x * lookSensitivity);
-    pitch_ =
-        std::clamp(pitch_ + input.look.y * lookSensitivity, std::min(minPitch, maxPitch), std::max(minPitch, maxPitch));
+    const float up = invertLook ? -input.look.y : input.look.y;
+    pitch_ = std::clamp(pitch_ + up * lookSensitivity, std::min(minPitch, maxPitch), std::max(minPitch, maxPitch));
     ApplyLook();
   }
   Move(input);

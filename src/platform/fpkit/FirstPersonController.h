@@ -28,6 +28,8 @@ class FirstPersonController final : public Component {
   float runSpeed = 4.f;
   // Look: input degrees are multiplied by the sensitivity; pitch stays within the limits.
   float lookSensitivity = 1.f;
+  /// Up is down: looking up and down goes the other way (the player's choice in settings).
+  bool invertLook = false;
   float minPitch = -80.f;
   float maxPitch = 80.f;
   /// The child that pitches and whose view finds interactables; the first Camera below when unset.

@@ -10,6 +10,7 @@
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
 #include "platform/window/AudioOut.h"
 #include "platform/window/FocusState.h"
 #include "platform/window/Font.h"
@@ -27,6 +28,14 @@
 namespace engine {
 
 namespace {
+
+// The player's brightness setting, stored by the menu under this key (1 as the house was made).
+constexpr const char* kBrightnessKey = "Brightness";
+
+float Brightness(Engine& engine) {
+  const float b = engine.prefs().GetFloat(kBrightnessKey, 1.f);
+  return std::isfinite(b) ? std::clamp(b, 0.25f, 4.f) : 1.f;
+}
 
 bool HeldKeyFor(SDL_Scancode sc, HeldKey& out) {
   switch (sc) {
@@ -197,7 +206,13 @@ struct GameWindow::Impl {
     SDL_SetWindowInputFocus(window);
   }
 
+  // Esc pauses play and, on the pause screen, resumes it; other screens (menus, the fail
+  // panel, an ad break) keep it for nothing.
   void Escape() {
+    if (game && game->Paused()) {
+      game->Resume();
+      return;
+    }
     if (uiMode) return;
     if (!game || !game->Pause()) mouseFreed = true;  // nothing pauses: at least free the mouse
   }
@@ -402,6 +417,7 @@ void GameWindow::AfterStep() {
       SDL_EnableScreenSaver();
   }
   w.view = GatherSceneView(w.engine, static_cast<float>(w.pixels.x) / static_cast<float>(w.pixels.y));
+  w.scene.brightness = Brightness(w.engine);
   w.RebuildFrame();
   w.UpdateMode();
 }

@@ -218,7 +218,7 @@ void SceneRenderer::Draw(const SceneView& view, glm::ivec2 pixels, float seconds
   glUniform3fv(u.ambient, 1, glm::value_ptr(a.ambient));
   glUniform3fv(u.fogColor, 1, glm::value_ptr(a.fogColor));
   glUniform1f(u.fogDensity, a.fogDensity);
-  glUniform1f(u.exposure, a.exposure);
+  glUniform1f(u.exposure, a.exposure * brightness);
   glUniform1f(u.vignette, a.vignette);
   glUniform2f(u.viewport, static_cast<float>(pixels.x), static_cast<float>(pixels.y));
   glUniform1f(u.time, seconds);

@@ -35,6 +35,8 @@ class SceneRenderer {
   void Draw(const SceneView& view, glm::ivec2 pixels, float seconds);
 
   Atmosphere atmosphere;
+  /// The player's brightness setting: multiplies the exposure (1 as the house was made).
+  float brightness = 1.f;
 
  private:
   struct Mesh {

@@ -120,6 +120,7 @@ struct LookCase {
   float sensitivity;
   float yaw;
   float pitch;
+  bool invert = false;
 };
 
 class ControllerLook : public Controller, public ::testing::WithParamInterface<LookCase> {};
@@ -127,6 +128,7 @@ class ControllerLook : public Controller, public ::testing::WithParamInterface<L
 TEST_P(ControllerLook, TurnsTheBodyAndPitchesTheCameraWithinTheLimits) {
   const LookCase& c = GetParam();
   p.controller->lookSensitivity = c.sensitivity;
+  p.controller->invertLook = c.invert;
   t.input->held.look = c.perFrame;
   t.Steps(c.frames);
   EXPECT_NEAR(p.controller->Yaw(), c.yaw, 1e-3f);
@@ -146,7 +148,9 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ControllerLook,
                                            LookCase{"PitchUp", {0.f, 2.f}, 10, 1.f, 0.f, 20.f},
                                            LookCase{"PitchHeldAtTheUpperLimit", {0.f, 10.f}, 20, 1.f, 0.f, 80.f},
                                            LookCase{"PitchHeldAtTheLowerLimit", {0.f, -10.f}, 20, 1.f, 0.f, -80.f},
-                                           LookCase{"SensitivityScales", {1.f, 1.f}, 10, 2.5f, 25.f, 25.f}),
+                                           LookCase{"SensitivityScales", {1.f, 1.f}, 10, 2.5f, 25.f, 25.f},
+                                           LookCase{"InvertedLookTurnsPitchOnly", {3.f, 2.f}, 10, 1.f, 30.f, -20.f, true},
+                                           LookCase{"InvertedLookHeldAtTheLimit", {0.f, -10.f}, 20, 1.f, 0.f, 80.f, true}),
                          [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
 
 TEST(ControllerStart, TakesItsStartingViewFromTheScene) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "XvfbRun.h"
+#include "game/SettingsKeys.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
@@ -221,6 +222,39 @@ INSTANTIATE_TEST_SUITE_P(
                       ShotCase{"FullScreenAd", kTestAssets, "WindowMenu", 5.6, JudgeFullScreenAd,
                                "HOLLOWVIGIL_TEST_AD=interstitial"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- The player's brightness ---
+
+// The brightness the menu stores (under the game's own key) lights the 3D view: the same lit
+// room is brighter at 2 and darker at 0.5 than at the house's own 1, and the HUD is not.
+TEST(WindowBrightness, TheStoredSettingLightsTheView) {
+  if (!window_test::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed: the windowed screenshots cannot be taken here";
+  testing_support::TempDir tmp("hv-window");
+  tmp.keepIfFailed = true;
+  auto shoot = [&](const char* name, float brightness) {
+    const fs::path data = tmp.path / name;
+    fs::create_directories(data);
+    if (brightness > 0.f) {
+      std::FILE* f = std::fopen((data / "prefs.json").c_str(), "w");
+      std::fprintf(f, "{\"%s\": {\"float\": %g}}\n", settings_keys::kBrightness, static_cast<double>(brightness));
+      std::fclose(f);
+    }
+    const fs::path shot = tmp.path / (std::string(name) + ".png");
+    const std::string cmd = std::string(window_test::kNoLeakCheck) + "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
+                            GameCommand(kTestAssets, "WindowHouse", data) + " --screenshot '" + shot.string() +
+                            "' --at 0.6 --quit-after";
+    const auto r = testing_support::RunCommand(cmd);
+    EXPECT_EQ(r.exitCode, 0) << cmd << "\n" << r.output;
+    Picture p;
+    EXPECT_TRUE(LoadPicture(shot, p)) << "cannot read " << shot;
+    return p.width > 0 ? p.MeanLuma(0.2f, 0.2f, 0.8f, 0.8f) : -1.f;
+  };
+  const float asMade = shoot("default", 0.f);
+  const float bright = shoot("bright", 2.f);
+  const float dim = shoot("dim", 0.5f);
+  EXPECT_GT(bright, asMade * 1.15f) << "at 2 the room should be brighter";
+  EXPECT_LT(dim, asMade * 0.9f) << "at 0.5 the room should be darker";
+}
 
 // --- Without a display ---
 
