@@ -1,62 +1,63 @@
 // Engine frame cost against a bare loop of virtual calls, and the cost of loading a scene
-// file of 1,000 objects. Prints the frame/bare ratio per component count at the end.
+// file of 1,000 objects.
+//
+// The bare loop is the floor any engine pays: one indirect call per object, over objects as
+// big as the engine case's component, of a class the compiler cannot see (made in another
+// translation unit, of a kind read at run time). The two cases run in alternate rounds in
+// this one process, so drifts of the machine (clock, other load) touch both alike; the
+// figure printed at the end is the ratio of their medians over the rounds.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
 #include <cstdio>
-#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BareObjects.h"
+#include "BenchTicker.h"
+#include "RoundsReporter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace {
 
-struct Ticker final : engine::Component {
-  int ticks = 0;
-  void Update() override { ++ticks; }
-};
+constexpr int kRounds = 5;
+constexpr int kCounts[] = {1000, 10000, 100000};
+constexpr int kTargetCount = 10000;
+constexpr double kTargetRatio = 2.0;
 
-struct BareBase {
-  virtual ~BareBase() = default;
-  virtual void Update() = 0;
-};
-// Not inlinable: the engine's loop cannot inline a component's Update either, so both sides
-// pay one real call per object and the ratio measures the engine's own overhead.
-struct BareTicker final : BareBase {
-  int ticks = 0;
-  [[gnu::noinline]] void Update() override { ++ticks; }
-};
+// Which bare class to make, read at run time: the optimiser cannot know it.
+volatile int gBareKind = 0;
+
+std::string FrameCase(int n) { return fmt::format("EngineFrame/{}", n); }
+std::string BareCase(int n) { return fmt::format("BareVirtualLoop/{}", n); }
 
 engine::EngineConfig BenchConfig() {
   engine::EngineConfig cfg;
   cfg.loadBuildList = false;
-  cfg.modules.push_back([](engine::TypeRegistry& r) { r.Component<Ticker>("Ticker"); });
+  cfg.modules.push_back([](engine::TypeRegistry& r) { r.Component<bench::Ticker>("Ticker"); });
   return cfg;
 }
 
-void BM_EngineFrame(benchmark::State& state) {
+void EngineFrame(benchmark::State& state, int n) {
   engine::Engine e(BenchConfig());
-  const auto n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i) e.CreateObject(fmt::format("t{}", i)).AddComponent<Ticker>();
+  for (int i = 0; i < n; ++i) e.CreateObject(fmt::format("t{}", i)).AddComponent<bench::Ticker>();
   e.Step(1.f / 60.f);  // Start
   for (auto _ : state) e.Step(1.f / 60.f);
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-void BM_BareVirtualLoop(benchmark::State& state) {
-  const auto n = static_cast<std::size_t>(state.range(0));
-  std::vector<std::unique_ptr<BareBase>> objs;
-  objs.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) objs.push_back(std::make_unique<BareTicker>());
+void BareVirtualLoop(benchmark::State& state, int n) {
+  const std::vector<std::unique_ptr<bench::BareObject>> objects =
+      bench::MakeBareObjects(static_cast<std::size_t>(n), gBareKind);
   for (auto _ : state) {
-    for (auto& o : objs) o->Update();
+    for (const auto& o : objects) o->Update();
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
+  state.SetItemsProcessed(state.iterations() * n);
 }
 
 std::string SceneWithObjects(int n) {
@@ -91,32 +92,33 @@ void BM_LoadScene1000(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadScene1000)->Unit(benchmark::kMillisecond);
-
-// Keeps each run's time per iteration so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs)
-      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  // Per component count: rounds of the engine frame, then the bare loop.
+  for (int n : kCounts)
+    for (int round = 1; round <= kRounds; ++round) {
+      benchmark::RegisterBenchmark(bench::RoundName(FrameCase(n), round).c_str(), EngineFrame, n)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(bench::RoundName(BareCase(n), round).c_str(), BareVirtualLoop, n)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  benchmark::RegisterBenchmark("LoadScene1000", BM_LoadScene1000)->Unit(benchmark::kMillisecond);
+
+  bench::RoundsReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (int n : {1000, 10000, 100000}) {
-    auto frame = reporter.times.find(fmt::format("BM_EngineFrame/{}", n));
-    auto bare = reporter.times.find(fmt::format("BM_BareVirtualLoop/{}", n));
-    if (frame == reporter.times.end() || bare == reporter.times.end() || bare->second <= 0) continue;
-    std::printf("frame/bare ratio at %d components: %.2f\n", n, frame->second / bare->second);
+
+  std::printf("\nengine frame against the bare loop: medians of %d alternate rounds, objects of %zu bytes "
+              "(the engine's component: %zu)\n",
+              kRounds, bench::BareObjectSize(gBareKind), sizeof(bench::Ticker));
+  std::printf("%12s %14s %14s %12s\n", "components", "frame (us)", "bare (us)", "frame/bare");
+  for (int n : kCounts) {
+    const std::optional<double> frame = reporter.Median(FrameCase(n));  // in the runs' unit: microseconds
+    const std::optional<double> bare = reporter.Median(BareCase(n));
+    if (!frame || !bare || *bare <= 0) continue;
+    std::printf("%12d %14.1f %14.1f %12.2f%s\n", n, *frame, *bare, *frame / *bare,
+                n == kTargetCount ? fmt::format("   (target: at most {:.0f})", kTargetRatio).c_str() : "");
   }
   benchmark::Shutdown();
   return 0;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "BuildConfig.h"
+#include "app/WindowGameLink.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/window/GameWindow.h"
@@ -43,6 +44,7 @@ void BM_RenderFrames(benchmark::State& state) {
     state.SkipWithError(("no window (run under xvfb-run): " + error).c_str());
     return;
   }
+  window->SetGame(std::make_shared<app::WindowGameLink>(e));  // the crosshair and prompt, as in play
   using Clock = std::chrono::steady_clock;
   double stepSeconds = 0.0, frameSeconds = 0.0;
   for (auto _ : state) {

@@ -13,8 +13,6 @@
 
 namespace app {
 
-using autopilot::kFrame;
-
 struct Autopilot::Impl {
   Impl(engine::Engine& e, AutopilotConfig c, Reporter r) : ctx(e, std::move(c), std::move(r)), choice(ctx) {}
   autopilot::RunContext ctx;
@@ -66,16 +64,5 @@ bool Autopilot::Succeeded() const { return impl_->ctx.succeeded; }
 const std::string& Autopilot::Verdict() const { return impl_->ctx.verdict; }
 int Autopilot::Deaths() const { return impl_->ctx.deaths; }
 int Autopilot::Retries() const { return impl_->ctx.retries; }
-
-int PlayWithAutopilot(engine::Engine& engine, const std::shared_ptr<Autopilot>& pilot) {
-  engine.SetInputSource(pilot);
-  while (true) {
-    pilot->BeforeFrame();
-    if (pilot->Done()) break;
-    engine.Step(kFrame);
-  }
-  engine.SetInputSource(nullptr);
-  return pilot->Succeeded() ? 0 : 1;
-}
 
 }  // namespace app

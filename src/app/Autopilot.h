@@ -58,8 +58,4 @@ class Autopilot final : public engine::InputSource {
   std::unique_ptr<Impl> impl_;
 };
 
-/// @brief Installs `pilot` as the engine's input and steps 60 frames per second of game time
-/// until the pilot is done; the verdict is reported last. Returns 0 when it succeeded, else 1.
-int PlayWithAutopilot(engine::Engine& engine, const std::shared_ptr<Autopilot>& pilot);
-
 }  // namespace app

@@ -1,170 +1,60 @@
-// Headless run and scene check: build the engine for the game, step it, report.
+// Headless runs and the scene check: the engine built for the game, the headless and
+// autopilot drivers on a run, the validator over every scene of the build list.
 #include "app/Runs.h"
 
-#include <fmt/format.h>
-
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "app/Autopilot.h"
+#include "app/AutopilotRun.h"
+#include "app/GameRun.h"
+#include "app/HeadlessRun.h"
+#include "app/ProblemSink.h"
 #include "app/SceneChecks.h"
 #include "game/GameTypes.h"
 #include "platform/engine/Device.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Prefs.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Settings.h"
 
 namespace app {
 
-namespace {
-constexpr float kFrameDelta = 1.f / 60.f;
-constexpr double kDefaultHeadlessSeconds = 10.0;
-}  // namespace
-
-std::unique_ptr<engine::Engine> MakeGameEngine(const RunOptions& options, bool consoleLog) {
+std::unique_ptr<engine::Engine> MakeGameEngine(const RunOptions& options, std::shared_ptr<engine::LogSink> sink) {
   engine::EngineConfig cfg;
   cfg.assetsDir = options.assetsDir;
   cfg.dataDir = options.dataDir;
   cfg.settingsFile = options.settingsFile;
   cfg.seed = options.seed;
-  cfg.consoleLog = consoleLog;
+  cfg.logSinks.push_back(std::move(sink));
   cfg.modules.push_back(RegisterGameTypes);
   auto e = std::make_unique<engine::Engine>(cfg);
+  // A settings file asked for by name must be usable: running on without it would quietly
+  // use other addresses and switches than the ones the player chose.
+  if (!options.settingsFile.empty() && e->settings().File().empty()) return nullptr;
   if (options.offline) e->device().OverrideReachability(engine::NetworkReachability::NotReachable);
   if (options.memoryMb) e->device().OverrideSystemMemoryMB(*options.memoryMb);
   return e;
 }
 
-std::optional<int> CheckStartScene(engine::Engine& e, const std::string& startScene) {
-  const auto& scenes = e.scenes();
-  if (scenes.BuildList().empty()) {
-    std::fprintf(stderr, "hollowvigil: the build list is empty or missing (%s)\n",
-                 (e.AssetsDir() / "scenes" / "build.json").c_str());
-    return 1;
-  }
-  if (!startScene.empty() && scenes.BuildIndexOf(startScene) < 0) {
-    std::fprintf(stderr, "hollowvigil: --start-scene: '%s' is not in the build list\n", startScene.c_str());
-    return 2;
-  }
-  return std::nullopt;
-}
-
-bool SettingsFileLoads(const std::filesystem::path& file) {
-  engine::Log log;
-  auto sink = std::make_shared<engine::MemorySink>();
-  log.AddSink(sink);
-  engine::Settings settings(log);
-  if (settings.Load(file)) return true;
-  for (const auto& entry : sink->Entries()) std::fprintf(stderr, "hollowvigil: %s\n", entry.message.c_str());
-  return false;
-}
-
-namespace {
-
-/// During an autopilot run the game's warnings and errors still reach the terminal; its
-/// info lines do not, so the run's own event lines stay readable.
-class ProblemSink final : public engine::LogSink {
- public:
-  void Write(engine::LogLevel level, std::string_view message) override {
-    if (level == engine::LogLevel::Info) return;
-    std::fprintf(stderr, "%s: %.*s\n", engine::LogLevelName(level), static_cast<int>(message.size()), message.data());
-  }
-};
-
-/// Removes the directory it holds when the run ends, whichever way it ends.
-struct FreshDataDir {
-  std::filesystem::path path;
-  ~FreshDataDir() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-};
-
-int RunAutopilot(const RunOptions& options) {
-  RunOptions o = options;
-  // Without --data-dir the run plays as a first-time player and leaves the player's own
-  // prefs alone: a fresh private directory, removed afterwards.
-  FreshDataDir fresh;
-  if (!o.dataDirGiven) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hollowvigil-autopilot-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-      std::fprintf(stderr, "hollowvigil: cannot make a fresh data directory in %s\n",
-                   std::filesystem::temp_directory_path().c_str());
-      return 1;
-    }
-    fresh.path = pattern;
-    o.dataDir = fresh.path;
-  }
-  auto e = MakeGameEngine(o, false);
-  e->log().AddSink(std::make_shared<ProblemSink>());
-  if (auto code = CheckStartScene(*e, o.startScene)) return *code;
-  auto& scenes = e->scenes();
-  AutopilotConfig config;
-  config.seed = o.seed;
-  if (o.seconds) config.timeLimitSeconds = *o.seconds;
-  if (o.frames) config.timeLimitSeconds = static_cast<double>(*o.frames) * kFrameDelta;
-  // Started in the level, the win scene ends the run; started in the front end, the run
-  // goes back to the menu after it.
-  config.returnToMenu = o.startScene != config.gameplayScene;
-  auto pilot = std::make_shared<Autopilot>(*e, config, [](const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-  });
-  if (o.startScene.empty())
-    scenes.LoadScene(0);
-  else
-    scenes.LoadScene(o.startScene);
-  const int code = PlayWithAutopilot(*e, pilot);
-  e->prefs().Save();
-  std::printf("%s\n", fmt::format("autopilot: {} ({} death(s), {} retry(s), {:.1f} s of game time, seed {})",
-                                  pilot->Verdict(), pilot->Deaths(), pilot->Retries(), e->time().unscaledTime(), o.seed)
-                          .c_str());
-  return code;
-}
-
-}  // namespace
-
 int RunHeadless(const RunOptions& options) {
-  if (options.autopilot) return RunAutopilot(options);
-  auto e = MakeGameEngine(options, true);
-  if (auto code = CheckStartScene(*e, options.startScene)) return *code;
-  auto& scenes = e->scenes();
-  if (!options.startScene.empty()) {
-    scenes.LoadScene(options.startScene);
-  } else {
-    scenes.LoadScene(0);
+  int code = 0;
+  if (options.autopilot) {
+    // The autopilot's event lines are the report: only the game's problems join them. It
+    // plays as a first-time player and leaves the player's own prefs alone.
+    auto run = GameRun::Open(options, std::make_shared<ProblemSink>(), GameRun::Data::FreshUnlessGiven, code);
+    if (!run) return code;
+    AutopilotRun pilot(run->engine(), options);
+    return run->Play(pilot);
   }
-
-  std::uint64_t frames = options.frames.value_or(0);
-  if (!options.frames)
-    frames = static_cast<std::uint64_t>(options.seconds.value_or(kDefaultHeadlessSeconds) / kFrameDelta + 0.5);
-  auto wallStart = std::chrono::steady_clock::now();
-  std::uint64_t stepped = 0;
-  for (; stepped < frames && !e->device().QuitRequested(); ++stepped) {
-    e->Step(kFrameDelta);
-    if (stepped == 0 && e->scenes().LoadCount() == 0) {
-      std::fprintf(stderr, "hollowvigil: the first scene did not load\n");
-      return 1;
-    }
-  }
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  e->prefs().Save();
-  std::printf("%s\n", fmt::format("headless: frames={} game_seconds={:.2f} wall_seconds={:.3f} scene={}", stepped,
-                                  e->time().time(), wall, e->scenes().ActiveSceneName())
-                          .c_str());
-  return 0;
+  auto run = GameRun::Open(options, std::make_shared<engine::ConsoleSink>(), GameRun::Data::AsGiven, code);
+  if (!run) return code;
+  HeadlessRun headless(run->engine(), options);
+  return run->Play(headless);
 }
 
 int CheckScenes(const RunOptions& options) {
   RunOptions quiet = options;
   quiet.dataDir.clear();  // checking must not touch the player's prefs
-  auto e = MakeGameEngine(quiet, false);
+  auto e = MakeGameEngine(quiet, std::make_shared<ProblemSink>());
+  if (!e) return 1;
   const auto& list = e->scenes().BuildList();
   if (list.empty()) {
     const auto file = e->AssetsDir() / "scenes" / "build.json";

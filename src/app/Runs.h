@@ -1,25 +1,23 @@
 #pragma once
-// The runs of the executable: headless play and the scene check.
+// The runs of the executable that need no window: headless play (with or without the
+// autopilot) and the scene check; and the game's engine every run is built on.
 
-#include <filesystem>
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "app/RunOptions.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 
 namespace app {
 
-/// @brief The game's engine for a run: game types registered, device overrides applied.
-[[nodiscard]] std::unique_ptr<engine::Engine> MakeGameEngine(const RunOptions& options, bool consoleLog);
-/// @brief Fixed 60 frames per second of game time, as fast as the machine allows. Exit code.
+/// @brief The game's engine for a run: game types registered, device overrides applied, and
+/// `sink` on its log from the start, so it sees the start-up warnings (prefs, settings). Null
+/// when the settings file named on the command line could not be read (the sink got why).
+[[nodiscard]] std::unique_ptr<engine::Engine> MakeGameEngine(const RunOptions& options,
+                                                             std::shared_ptr<engine::LogSink> sink);
+/// @brief Fixed 60 frames per second of game time, as fast as the machine allows; the
+/// autopilot plays when asked. Exit code.
 int RunHeadless(const RunOptions& options);
-/// @brief The build list is there and `startScene` (empty: build index 0) is in it; otherwise
-/// prints what is wrong and gives the run's exit code.
-[[nodiscard]] std::optional<int> CheckStartScene(engine::Engine& e, const std::string& startScene);
-/// @brief True if the settings file reads; otherwise prints why (file, what) to stderr.
-[[nodiscard]] bool SettingsFileLoads(const std::filesystem::path& file);
 /// @brief Loads and validates every scene of the build list; one line per problem. Exit code.
 int CheckScenes(const RunOptions& options);
 

@@ -16,6 +16,7 @@
 
 #include "game/gameplay/MissionDropZone.h"
 #include "game/gameplay/MissionManager.h"
+#include "game/gameplay/PlayerHealth.h"
 #include "game/hazards/ButtonSequenceManager.h"
 #include "game/hazards/ButtonTrigger.h"
 #include "game/hazards/DemoSwitchActivationScript.h"
@@ -44,6 +45,8 @@ constexpr float kDefaultCarryAhead = 0.9f;
 constexpr float kHandRadiusAllowance = 0.1f;
 // Start and agents must stand on the mesh, give or take the mesh's own height above the floor.
 const glm::vec3 kOnMeshSearch{0.5f, 1.f, 0.5f};
+// How far a point may drift, relative to its size, through a parent's transform and back.
+constexpr float kRoundTripTolerance = 1e-3f;
 
 /// What the player's body can do, read from the scene's rig.
 struct Rig {
@@ -67,6 +70,8 @@ struct Target {
 };
 
 std::string Vec(const glm::vec3& v) { return fmt::format("({:.1f}, {:.1f}, {:.1f})", v.x, v.y, v.z); }
+std::string Scale(const glm::vec3& v) { return fmt::format("({:g}, {:g}, {:g})", v.x, v.y, v.z); }
+bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 class Checker {
  public:
@@ -76,6 +81,7 @@ class Checker {
   void Run() {
     FindRig();
     for (const auto& o : staged_.objects) Collect(*o);
+    CheckPlayable();
     CheckItems();
     CheckDoors();
     // Menus and screens: nobody walks there (a screen may still press a switch through a button).
@@ -137,6 +143,45 @@ class Checker {
       const glm::vec3 rest = hands->sceneObject().Position() - rig_.start;
       rig_.handReach = std::hypot(rest.x, rest.z) + hands->reachDistance + kHandRadiusAllowance;
     }
+  }
+
+  // --- Whether the player can play at all ---
+
+  void CheckPlayable() {
+    const SceneObject* first = nullptr;
+    for (const auto& o : staged_.objects) {
+      if (!o->CompareTag(kPlayerTag) || !o->ActiveInHierarchy()) continue;
+      if (!first) {
+        first = o.get();
+        continue;
+      }
+      Problem(o.get(), fmt::format("a second active object tagged \"{}\" (the first is '{}'): enemies, hazards and "
+                                   "the camera follow only the first",
+                                   kPlayerTag, first->Path()));
+    }
+    for (const auto& o : staged_.objects)
+      for (const PlayerHealth* health : o->GetComponents<PlayerHealth>())
+        if (!(health->health > 0.f))
+          Problem(o.get(), fmt::format("PlayerHealth.health is {} at the start: the player is dead before the level "
+                                       "begins",
+                                       health->health));
+    if (rig_.body) CheckBodyScale(*rig_.body);
+  }
+
+  /// Moving the body turns its world position back into its parent's space: a parent whose
+  /// scale cannot be undone (0 on an axis, or so large the inverse overflows) gives NaN.
+  void CheckBodyScale(const SceneObject& body) {
+    const glm::vec3 step = body.Position() + glm::vec3(1.f, 0.f, 1.f);
+    for (const SceneObject* parent = body.Parent(); parent; parent = parent->Parent()) {
+      const glm::vec3 back = parent->TransformPoint(parent->InverseTransformPoint(step));
+      if (IsFinite(back) && glm::length(back - step) <= kRoundTripTolerance * std::max(1.f, glm::length(step))) continue;
+      return Problem(&body, fmt::format("the player's parent '{}' is scaled {}: the player's first step puts it at NaN",
+                                        parent->Path(), Scale(parent->LossyScale())));
+    }
+    const glm::vec3 scale = body.LossyScale();
+    if (scale.x == 0.f || scale.y == 0.f || scale.z == 0.f)
+      Problem(&body, fmt::format("the player is scaled to 0 on an axis {}: its body, view and reach collapse",
+                                 Scale(scale)));
   }
 
   // --- What must be reached ---

@@ -1,6 +1,7 @@
 #pragma once
 // Scene checks that look at a whole staged level at once rather than one component: can the
-// player walk from the start to every mission item and interaction point?
+// player play at all (one player, alive, with a transform that survives moving), and walk
+// from the start to every mission item and interaction point?
 //
 // Doors: the navigation mesh is built once, when the scene loads. A closed door baked into it
 // as an obstacle would keep its hole after it opens, so doors never feed the mesh (navArea
@@ -19,7 +20,9 @@ namespace app {
 /// box colliders of active objects that resolve to a walkable floor or an obstacle.
 [[nodiscard]] std::vector<engine::NavBox> StagedNavBoxes(const engine::StagedScene& staged);
 
-/// @brief Reports, one line each ("<scene>: <object path>: <what>"): mission items with no
+/// @brief Reports, one line each ("<scene>: <object path>: <what>"): a second active object
+/// tagged "Player", a PlayerHealth at 0 or below, a player scaled to 0 or under a parent whose
+/// scale cannot be undone (its first step would be NaN), mission items with no
 /// object to match, items the pick-up or the drop zones cannot see, doors baked into the mesh,
 /// navigation agents off the mesh, and every mission item, button point, button sensor,
 /// interactable and drop zone that cannot be reached on the mesh from the player's start.

@@ -12,9 +12,6 @@ int main(int argc, char** argv) {
     return *parsed.exitCode;
   }
   const app::RunOptions& o = parsed.options;
-  // A settings file asked for by name must be usable: running on without it would quietly
-  // use other addresses and switches than the ones the player chose.
-  if (!o.settingsFile.empty() && !app::SettingsFileLoads(o.settingsFile)) return 1;
   if (o.checkScenes) return app::CheckScenes(o);
   if (!o.headless && !o.autopilot) return app::RunWindowed(o);
   return app::RunHeadless(o);

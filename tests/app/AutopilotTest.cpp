@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "app/AutopilotRun.h"
+#include "app/RunLoop.h"
 #include "game/GameTypes.h"
 #include "game/gameplay/MissionManager.h"
 #include "game/gameplay/PlayerHealth.h"
@@ -74,7 +76,8 @@ class AutopilotHouse : public ::testing::Test {
     config.timeLimitSeconds = limitSeconds;
     pilot = std::make_shared<app::Autopilot>(t.engine, config, [this](const std::string& l) { lines.push_back(l); });
     t.engine.scenes().LoadScene("Gameplay");
-    const int code = app::PlayWithAutopilot(t.engine, pilot);
+    app::AutopilotRun run(t.engine, pilot, seed);
+    const int code = app::RunFrames(t.engine, run);
     if (std::getenv("HV_AUTOPILOT_ECHO")) std::fputs(Joined(lines).c_str(), stdout);
     return code;
   }
@@ -211,7 +214,8 @@ struct ShippedGame {
       t.engine.scenes().LoadScene(0);
     else if (startScene != "-")
       t.engine.scenes().LoadScene(startScene);
-    const int code = app::PlayWithAutopilot(t.engine, pilot);
+    app::AutopilotRun run(t.engine, pilot, config.seed);
+    const int code = app::RunFrames(t.engine, run);
     if (std::getenv("HV_AUTOPILOT_ECHO")) std::fputs(Joined(lines).c_str(), stdout);
     return code;
   }

@@ -37,6 +37,7 @@
 #include "platform/fpkit/FirstPersonController.h"
 #include "platform/fpkit/PickUpInteraction.h"
 #include "platform/fpkit/PlayerHands.h"
+#include "support/SceneFixture.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -51,14 +52,9 @@ engine::EngineConfig LevelConfig() {
 }
 
 std::vector<std::string> CheckSceneFile(engine::Engine& e, const std::string& name) {
-  engine::StagedScene staged;
-  std::string error;
-  if (!engine::StageSceneFile(e, e.AssetsDir() / "scenes" / (name + ".json"), staged, error)) return {error};
-  engine::ValidationReport report;
-  report.scene = name + ".json";
-  engine::ValidateStaged(e, staged, report);
-  app::CheckReachability(e, staged, report);
-  return report.Problems();
+  testing_support::SceneFixture scene(e);
+  if (!scene.StageFile(e.AssetsDir() / "scenes" / (name + ".json"))) return {scene.error};
+  return scene.Problems({engine::ValidateStaged, app::CheckReachability});
 }
 
 std::vector<std::string> Alarms(const engine::MemorySink& log) {

@@ -1,6 +1,7 @@
 // Tests for the level-wide reachability check: a small two-room level written as a scene file,
 // changed one piece at a time (a door baked into the mesh, an item out of reach, a missing or
-// mistagged item, a player off the floor, an agent in the void), and the lines the check
+// mistagged item, a player off the floor, an agent in the void, a player that is dead, doubled
+// or scaled so it cannot move), and the lines the check
 // prints for each. Also the boxes fed to the mesh, and the --check-scenes run end to end on
 // the shipped assets and on a copy with a mission item moved out of the house.
 #include "app/SceneChecks.h"
@@ -8,7 +9,6 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,8 +18,9 @@
 
 #include "BuildConfig.h"
 #include "game/GameTypes.h"
-#include "platform/engine/SceneLoader.h"
 #include "support/RunGame.h"
+#include "support/SceneFixture.h"
+#include "support/TempDir.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -74,13 +75,9 @@ class SceneChecksTest : public ::testing::Test {
   std::vector<std::string> Check(const Level& level) { return CheckText(LevelText(level)); }
 
   std::vector<std::string> CheckText(const std::string& text) {
-    engine::StagedScene staged;
-    std::string error;
-    EXPECT_TRUE(engine::StageSceneText(t.engine, text, "Test.json", staged, error)) << error;
-    engine::ValidationReport report;
-    report.scene = "Test.json";
-    app::CheckReachability(t.engine, staged, report);
-    return report.Problems();
+    testing_support::SceneFixture scene(t.engine, "Test.json");
+    EXPECT_TRUE(scene.Stage(text)) << scene.error;
+    return scene.Problems({app::CheckReachability});
   }
 
   TestEngine t{RegisterGameTypes};
@@ -185,6 +182,41 @@ const BrokenCase kBroken[] = {
     {"NoWalkableFloor",
      With([](Level& l) { l.floorNav = "obstacle"; }),
      {"Test.json: the scene has no walkable floor"}},
+    // Levels that load and can be walked, yet cannot be played.
+    {"PlayerDeadAtTheStart",
+     With([](Level& l) {
+       l.player = R"({"name": "Player", "tag": "Player", "position": [-4, 0, 0],
+                      "components": [{"type": "PlayerHealth", "health": 0}]})";
+     }),
+     {"Test.json: Player: PlayerHealth.health is 0 at the start: the player is dead before the level begins"}},
+    {"PlayerBelowZeroHealth",
+     With([](Level& l) {
+       l.player = R"({"name": "Player", "tag": "Player", "position": [-4, 0, 0],
+                      "components": [{"type": "PlayerHealth", "health": -5}]})";
+     }),
+     {"Test.json: Player: PlayerHealth.health is -5 at the start"}},
+    {"PlayerScaledToZero",
+     With([](Level& l) {
+       l.player = R"({"name": "Player", "tag": "Player", "position": [-4, 0, 0], "scale": [1, 0, 1]})";
+     }),
+     {"Test.json: Player: the player is scaled to 0 on an axis (1, 0, 1)"}},
+    {"TwoPlayers",
+     With([](Level& l) { l.extra = R"({"name": "Stranger", "tag": "Player", "position": [-4, 0, 1]},)"; }),
+     {"Test.json: Player: a second active object tagged \"Player\" (the first is 'Stranger')"}},
+    {"FloorScaleThatPutsThePlayerAtNaN",
+     With([](Level& l) {
+       l.player = R"({"name": "Rug", "position": [-4, 0, 0], "scale": [1, 0, 1],
+                      "components": [{"type": "BoxCollider", "isStatic": true, "navArea": "walkable", "size": [2, 0.2, 2]}],
+                      "children": [{"name": "Player", "tag": "Player"}]})";
+     }),
+     {"Test.json: Rug/Player: the player's parent 'Rug' is scaled (1, 0, 1): the player's first step puts it at NaN"}},
+    {"HugeParentScaleThatPutsThePlayerAtNaN",
+     With([](Level& l) {
+       l.player = R"({"name": "Rig", "position": [-4, 0, 0], "scale": [1e30, 1, 1e30],
+                      "children": [{"name": "Player", "tag": "Player"}]})";
+     }),
+     {"Test.json: Rig/Player: the player's parent 'Rig' is scaled (1e+30, 1, 1e+30): the player's first step puts it "
+      "at NaN"}},
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
@@ -225,9 +257,8 @@ TEST_F(SceneChecksTest, ANameASwitchCanSpawnNeedsNoObjectInTheLevel) {
 // --- The mesh's boxes -----------------------------------------------------------------------
 
 TEST_F(SceneChecksTest, TheMeshIsFedTheBoxesTheEngineFeedsItAtLoad) {
-  engine::StagedScene staged;
-  std::string error;
-  ASSERT_TRUE(engine::StageSceneText(t.engine, R"({"objects": [
+  testing_support::SceneFixture scene(t.engine, "Boxes.json");
+  ASSERT_TRUE(scene.Stage(R"({"objects": [
     {"name": "Floor", "components": [{"type": "BoxCollider", "isStatic": true, "navArea": "walkable", "size": [4, 0.2, 4]}]},
     {"name": "Wall", "position": [1, 1, 0], "rotation": [0, 90, 0], "scale": [2, 1, 1],
      "components": [{"type": "BoxCollider", "isStatic": true, "size": [1, 2, 0.2], "center": [0, 0.5, 0]}]},
@@ -238,10 +269,8 @@ TEST_F(SceneChecksTest, TheMeshIsFedTheBoxesTheEngineFeedsItAtLoad) {
     {"name": "Hidden", "active": false, "children": [
       {"name": "Shelf", "components": [{"type": "BoxCollider", "isStatic": true}]}]},
     {"name": "Ball", "components": [{"type": "SphereCollider", "isStatic": true}]}
-  ]})",
-                                     "Boxes.json", staged, error))
-      << error;
-  const auto boxes = app::StagedNavBoxes(staged);
+  ]})")) << scene.error;
+  const auto boxes = app::StagedNavBoxes(scene.staged);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_TRUE(boxes[0].walkable);
   EXPECT_EQ(boxes[0].halfExtents, glm::vec3(2.f, 0.1f, 2.f));
@@ -259,8 +288,8 @@ TEST(CheckScenesCommand, TheShippedScenesPass) {
 }
 
 TEST(CheckScenesCommand, AMissionItemCarriedOutOfTheHouseFailsTheRun) {
-  const auto assets = std::filesystem::temp_directory_path() / fmt::format("hv-check-assets-{}", ::getpid());
-  std::filesystem::remove_all(assets);
+  const testing_support::TempDir dir("hv-check-assets");
+  const auto assets = dir.path / "assets";
   std::filesystem::copy(HV_DEFAULT_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
 
   // Move the first mission's first item far outside the house.
@@ -282,7 +311,6 @@ TEST(CheckScenesCommand, AMissionItemCarriedOutOfTheHouseFailsTheRun) {
   std::ofstream(file) << scene.dump(1);
 
   const auto r = testing_support::RunGame(fmt::format("--check-scenes --assets '{}'", assets.string()));
-  std::filesystem::remove_all(assets);
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_THAT(r.output, HasSubstr(fmt::format("Gameplay.json: Items/{0}: mission item '{0}' at (80.0, 0.5, 80.0) "
                                               "is not near any walkable floor",

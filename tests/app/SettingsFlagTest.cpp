@@ -2,13 +2,12 @@
 // starts, naming the file and the fault, and exit code 1.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "support/RunGame.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -23,13 +22,12 @@ class SettingsFlag : public ::testing::TestWithParam<SettingsCase> {};
 
 TEST_P(SettingsFlag, BadFileStopsTheRunNamingIt) {
   const auto& c = GetParam();
-  const auto dir = std::filesystem::temp_directory_path() / ("hv-settings-" + std::to_string(::getpid()) + c.name);
-  std::filesystem::create_directories(dir);
+  const testing_support::TempDir tmp("hv-settings");
+  const auto& dir = tmp.path;
   const auto file = dir / "settings.json";
   if (c.content) std::ofstream(file) << c.content;
   const auto r = testing_support::RunGame("--headless --frames 5 --data-dir '" + dir.string() + "' --settings '" +
                                           file.string() + "'");
-  std::filesystem::remove_all(dir);
   EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
   EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
   if (c.exitCode != 0) {

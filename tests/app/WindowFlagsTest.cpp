@@ -7,18 +7,14 @@
 #include <vector>
 
 #include "app/RunOptions.h"
+#include "support/ParseArgs.h"
 
 namespace {
 
-app::ParseResult Parse(std::vector<std::string> args) {
-  args.insert(args.begin(), "hollowvigil");
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  return app::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
-}
+using testing_support::ParseArgs;
 
 TEST(WindowFlags, ScreenshotsPairWithTheirMomentsInOrder) {
-  const auto r = Parse({"--screenshot", "menu.png", "--at", "1.5", "--screenshot", "house.png", "--at", "4",
+  const auto r = ParseArgs({"--screenshot", "menu.png", "--at", "1.5", "--screenshot", "house.png", "--at", "4",
                         "--quit-after", "--fullscreen"});
   ASSERT_FALSE(r.exitCode) << r.message;
   const auto& o = r.options;
@@ -33,7 +29,7 @@ TEST(WindowFlags, ScreenshotsPairWithTheirMomentsInOrder) {
 }
 
 TEST(WindowFlags, DefaultsAreAWindowWithoutShots) {
-  const auto r = Parse({});
+  const auto r = ParseArgs({});
   ASSERT_FALSE(r.exitCode);
   EXPECT_FALSE(r.options.fullscreen);
   EXPECT_TRUE(r.options.screenshots.empty());
@@ -50,7 +46,7 @@ void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 class BadWindowFlags : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadWindowFlags, ExitWithTwoAndSayWhy) {
-  const auto r = Parse(GetParam().args);
+  const auto r = ParseArgs(GetParam().args);
   ASSERT_TRUE(r.exitCode);
   EXPECT_EQ(*r.exitCode, 2);
   EXPECT_NE(r.message.find(GetParam().says), std::string::npos) << r.message;

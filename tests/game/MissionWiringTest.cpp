@@ -16,8 +16,8 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
-#include "platform/engine/SceneLoader.h"
 #include "platform/engine/UI.h"
+#include "support/SceneFixture.h"
 #include "support/TestEngine.h"
 
 using testing_support::TestEngine;
@@ -82,15 +82,9 @@ class MissionWiring : public ::testing::Test {
 };
 
 TEST_F(MissionWiring, TheSceneFilePassesTheSceneCheck) {
-  engine::StagedScene staged;
-  std::string error;
-  ASSERT_TRUE(engine::StageSceneFile(t.engine, std::filesystem::path(HV_TEST_DATA_DIR) / "scenes/MissionWiring.json",
-                                     staged, error))
-      << error;
-  engine::ValidationReport report;
-  report.scene = "MissionWiring.json";
-  engine::ValidateStaged(t.engine, staged, report);
-  EXPECT_TRUE(report.Problems().empty()) << testing::PrintToString(report.Problems());
+  testing_support::SceneFixture scene(t.engine);
+  ASSERT_TRUE(scene.StageFile(std::filesystem::path(HV_TEST_DATA_DIR) / "scenes/MissionWiring.json")) << scene.error;
+  EXPECT_TRUE(scene.Problems().empty()) << testing::PrintToString(scene.Problems());
 }
 
 TEST_F(MissionWiring, FirstMissionIsSetUpFromTheFile) {

@@ -1,12 +1,12 @@
 #pragma once
-// Runs the built hollowvigil executable with arguments and collects its exit code and its
-// output (stdout and stderr together), for tests of the command line and whole runs.
+// Runs a shell command (or the built hollowvigil executable with arguments) and collects
+// its exit code and its output (stdout and stderr together), for tests of the command line
+// and of whole runs.
 
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace testing_support {
@@ -16,10 +16,10 @@ struct GameRunResult {
   std::string output;
 };
 
-/// @brief `args` is appended to the command line as is: quote paths with single quotes.
-inline GameRunResult RunGame(const std::string& args) {
+/// @brief Runs `command` through the shell; quote paths in it with single quotes.
+inline GameRunResult RunCommand(const std::string& command) {
   GameRunResult r;
-  const std::string cmd = std::string("'") + HV_HOLLOWVIGIL_EXE + "' " + args + " 2>&1";
+  const std::string cmd = "{ " + command + "; } 2>&1";
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) {
     r.output = "cannot start " + cmd;
@@ -30,6 +30,15 @@ inline GameRunResult RunGame(const std::string& args) {
   const int status = pclose(pipe);
   if (status != -1 && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
   return r;
+}
+
+/// @brief The executable's path, quoted for the shell.
+inline std::string GameExecutable() { return std::string("'") + HV_HOLLOWVIGIL_EXE + "'"; }
+
+/// @brief `args` is appended to the command line as is: quote paths with single quotes.
+/// `env` goes in front of it (`VAR=value ...`, or `env -u VAR ...`).
+inline GameRunResult RunGame(const std::string& args, const std::string& env = "") {
+  return RunCommand(env + " " + GameExecutable() + " " + args);
 }
 
 }  // namespace testing_support

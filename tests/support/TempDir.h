@@ -1,10 +1,14 @@
 #pragma once
-// A fresh folder named after the running test (a data directory, files to read), removed
-// when the test ends.
+// A fresh folder for one test (a data directory, files to read), named after the running
+// test and made unique, so the same test run at once from several builds on one machine
+// never shares it; removed when the test ends.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -12,21 +16,30 @@ namespace testing_support {
 
 struct TempDir {
   explicit TempDir(const std::string& prefix = "hv-test") {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = prefix + "-" + info->test_suite_name() + "-" + info->name();
+    std::string name = prefix;
+    if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+      name += std::string("-") + info->test_suite_name() + "-" + info->name();
     for (char& c : name)
       if (c == '/') c = '_';
-    path = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
+    std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder " + pattern);
+    path = pattern;
   }
   ~TempDir() {
+    if (keepIfFailed && ::testing::Test::HasFailure()) {
+      std::printf("kept for a look: %s\n", path.c_str());
+      return;
+    }
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
+
+  [[nodiscard]] const std::filesystem::path& Path() const { return path; }
+
   std::filesystem::path path;
+  bool keepIfFailed = false;  // leave what a failed test made (pictures, logs) in place
 };
 
 }  // namespace testing_support

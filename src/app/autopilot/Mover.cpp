@@ -28,7 +28,7 @@ void Mover::FacePoint(const Sight& s, const glm::vec3& point) {
 bool Mover::WalkTo(const Sight& s, const glm::vec3& goal, float arrive) {
   const PathFollower::Step step = path_.Next(ctx_.engine.navigation().Mesh(), s.feet, goal, ctx_.Now());
   if (step.remaining <= arrive) return true;
-  wantMove_ = step.direction * std::min(1.f, step.remaining / (s.controller->runSpeed * kFrame));
+  wantMove_ = step.direction * std::min(1.f, step.remaining / (s.controller->runSpeed * kFrameStep));
   wantRun_ = step.remaining > kWalkNear;
   if (std::isnan(wantYaw_)) Face(engine::YawOf((s.feet + step.direction) - s.feet), 0.f);
   return false;
@@ -37,7 +37,7 @@ bool Mover::WalkTo(const Sight& s, const glm::vec3& goal, float arrive) {
 void Mover::StepTowards(const Sight& s, const glm::vec3& point, float speedScale) {
   const float d = Flat(s.feet, point);
   if (d < 0.01f) return;
-  const float perFrame = s.controller->walkSpeed * kFrame;
+  const float perFrame = s.controller->walkSpeed * kFrameStep;
   wantMove_ = FlatDir(s.feet, point) * std::min(speedScale, d / perFrame);
   wantRun_ = false;
 }

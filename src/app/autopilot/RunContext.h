@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Autopilot.h"
+#include "app/RunLoop.h"
 #include "app/autopilot/Narrator.h"
 #include "app/autopilot/RunClock.h"
 #include "platform/engine/Engine.h"
@@ -12,8 +13,8 @@
 
 namespace app::autopilot {
 
-/// One frame of an autopilot run: it plays 60 frames per second of game time.
-inline constexpr float kFrame = 1.f / 60.f;
+/// One frame of an autopilot run: the run loop's fixed step.
+using app::kFrameStep;
 
 struct RunContext {
   RunContext(engine::Engine& e, AutopilotConfig c, Autopilot::Reporter r);

@@ -30,6 +30,9 @@ void Rat::Update() {
     return;
   }
   MoveTowards(targetObject->Position());
+  // Delivered or taken home by another rat earlier this frame: it vanishes at the frame's end,
+  // and the rat searches again in the next one instead of carrying nothing home.
+  if (targetObject->IsDestroyRequested()) return;
   if (glm::distance(self.Position(), targetObject->Position()) < pickupDistance) PickUpObject();
 }
 

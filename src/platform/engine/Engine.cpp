@@ -57,9 +57,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   if (config_.assetsDir.empty()) config_.assetsDir = HV_DEFAULT_ASSETS_DIR;
   log_ = std::make_unique<Log>();
   if (config_.consoleLog) log_->AddSink(std::make_shared<ConsoleSink>());
-  prefs_ = std::make_unique<Prefs>(config_.dataDir.empty() ? std::filesystem::path{} : config_.dataDir / "prefs.json",
-                                   *log_);
-  prefs_->Load();
+  for (const auto& sink : config_.logSinks) log_->AddSink(sink);
+  OpenPrefs();
   device_ = std::make_unique<Device>(*log_);
   random_ = std::make_unique<Random>(config_.seed);
   settings_ = std::make_unique<Settings>(*log_);
@@ -92,6 +91,17 @@ Engine::~Engine() {
   objects_.clear();
   // Last: the services' worker threads end here, their posts already dropped.
   services_.reset();
+}
+
+void Engine::OpenPrefs() {
+  prefs_ = std::make_unique<Prefs>(config_.dataDir.empty() ? std::filesystem::path{} : config_.dataDir / "prefs.json",
+                                   *log_);
+  prefs_->Load();
+}
+
+void Engine::UseDataDir(std::filesystem::path dir) {
+  config_.dataDir = std::move(dir);
+  OpenPrefs();
 }
 
 // A settings file named on purpose must exist; the shipped one is optional (tests, tools).

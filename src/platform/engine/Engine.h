@@ -42,6 +42,7 @@ class Clock;
 class Device;
 class InputSource;
 class Log;
+class LogSink;
 class Navigation;
 class Physics;
 class Prefs;
@@ -56,6 +57,7 @@ struct EngineConfig {
   std::filesystem::path dataDir;    // empty: prefs stay in memory (tests)
   std::uint64_t seed = 0;
   bool consoleLog = false;
+  std::vector<std::shared_ptr<LogSink>> logSinks;  // attached first, so they see start-up warnings (prefs, settings)
   bool loadBuildList = true;  // read assets/scenes/build.json when present
   std::filesystem::path settingsFile;  // build settings; empty: assets/settings/build.json when present
   std::vector<TypeModule> modules;  // type registrations beyond the engine's own
@@ -101,6 +103,9 @@ class Engine {
   [[nodiscard]] AudioSystem& audio() { return *audio_; }
   [[nodiscard]] const EngineConfig& config() const { return config_; }
   [[nodiscard]] const std::filesystem::path& AssetsDir() const { return config_.assetsDir; }
+  /// @brief Before the first frame only: the run's data moves to `dir` (empty: memory only);
+  /// prefs are read from there and saved there from now on, the old folder is left as it is.
+  void UseDataDir(std::filesystem::path dir);
   /// @brief The player's input for the whole run (window, autopilot); null means none.
   void SetInputSource(std::shared_ptr<InputSource> source) { input_ = std::move(source); }
   [[nodiscard]] InputSource* inputSource() const { return input_.get(); }
@@ -199,6 +204,7 @@ class Engine {
   void LoadBuildList();
   void LoadSettings();
   void SetUpClock();
+  void OpenPrefs();
   [[nodiscard]] std::uint64_t NextSerial() { return ++serialCounter_; }
   void CloneTree(const SceneObject& original, StagedScene& staged, SceneObject* parent,
                  std::vector<std::pair<Object*, Object*>>& map);

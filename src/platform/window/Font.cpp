@@ -212,6 +212,20 @@ std::vector<TextLine> LayoutText(const Font& font, std::u32string_view text, flo
   return lines;
 }
 
+float FitTextPixels(const Font& font, std::u32string_view text, float px, float boxWidth, float boxHeight) {
+  constexpr float kStep = 0.94f;  // each try a little smaller
+  const float smallest = px * 0.5f;
+  float size = px;
+  while (size > smallest) {
+    const std::size_t lines = LayoutText(font, text, size, boxWidth).size();
+    if (lines == LayoutText(font, text, size, 0.f).size()) break;  // nothing had to wrap
+    if (font.LineHeight(size) * static_cast<float>(lines) <= boxHeight + 0.5f) break;
+    size = std::max(size * kStep, smallest);
+    if (size == smallest) break;
+  }
+  return size;
+}
+
 float AlignLine(std::string_view alignment, float boxX, float boxWidth, float lineWidth) {
   if (alignment == "left") return boxX;
   if (alignment == "right") return boxX + boxWidth - lineWidth;

@@ -61,6 +61,11 @@ struct TextLine {
 /// means no wrapping. Spaces stay as written apart from the one a wrap breaks at.
 [[nodiscard]] std::vector<TextLine> LayoutText(const Font& font, std::u32string_view text, float px, float maxWidth);
 
+/// @brief The largest size up to `px` at which `text` fits a box of `boxWidth` x `boxHeight`:
+/// its lines, wrapped to the width, are no taller than the box, or it needs no wrapping at
+/// all. Never below half of `px`, where it is left to overflow.
+[[nodiscard]] float FitTextPixels(const Font& font, std::u32string_view text, float px, float boxWidth, float boxHeight);
+
 /// @brief Left edge of a line of `lineWidth` in a box starting at `boxX` of `boxWidth` for
 /// "left", "center" or "right" (anything else counts as center).
 [[nodiscard]] float AlignLine(std::string_view alignment, float boxX, float boxWidth, float lineWidth);

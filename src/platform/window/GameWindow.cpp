@@ -10,11 +10,10 @@
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/fpkit/FirstPersonController.h"
-#include "platform/fpkit/PickUpInteraction.h"
 #include "platform/window/AudioOut.h"
 #include "platform/window/FocusState.h"
 #include "platform/window/Font.h"
+#include "platform/window/GameLink.h"
 #include "platform/window/GlApi.h"
 #include "platform/window/Hud.h"
 #include "platform/window/SceneRenderer.h"
@@ -22,7 +21,7 @@
 #include "platform/window/UiFrame.h"
 #include "platform/window/UiPointer.h"
 #include "platform/window/UiRenderer.h"
-#include "platform/window/WindowCommands.h"
+#include "platform/window/SceneClips.h"
 #include "platform/window/WindowInput.h"
 
 namespace engine {
@@ -40,26 +39,18 @@ bool HeldKeyFor(SDL_Scancode sc, HeldKey& out) {
   }
 }
 
-// What the player could do with the thing in view, unless the scene shows that itself
-// (a controller with its own prompt label).
-std::string PromptInView(const Engine& engine) {
-  auto* player = engine.FindObjectOfType<FirstPersonController>();
-  if (!player || !player->enabled() || player->promptLabel) return {};
-  if (!player->prompt.empty()) return player->prompt;
-  if (auto* pick = player->GetComponent<PickUpInteraction>(); pick && pick->enabled()) return pick->prompt;
-  return {};
-}
-
 }  // namespace
 
 struct GameWindow::Impl {
   Engine& engine;
+  std::shared_ptr<GameLink> game;  // what the window knows of the game; none: a scene without play
   WindowConfig config;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   GlFlavor flavor = GlFlavor::Es30;
   std::string glVersion;
   bool ownsVideo = false;
+  SDL_Rect windowed{0, 0, 0, 0};  // where the window was before F11 took it full screen
 
   Font font;
   SceneRenderer scene;
@@ -111,8 +102,15 @@ struct GameWindow::Impl {
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
       SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
       SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-      window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                config.height, flags);
+      // Full screen starts as a window over the whole display: without a window manager
+      // nobody resizes it, and SDL would report the display's size for a smaller window.
+      const SDL_Rect place = config.fullscreen ? DisplayBounds(0) : SDL_Rect{static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                                                                             static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                                                                             config.width, config.height};
+      window = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.w, place.h, flags);
+      if (config.fullscreen)
+        windowed = {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), config.width,
+                    config.height};
       if (!window) {
         reasons += std::string(reasons.empty() ? "" : "; ") + "window: " + SDL_GetError();
         continue;
@@ -133,6 +131,32 @@ struct GameWindow::Impl {
     }
     error = "no usable GL context (" + reasons + ")";
     return false;
+  }
+
+  SDL_Rect DisplayBounds(int display) const {
+    SDL_Rect r{0, 0, config.width, config.height};
+    if (SDL_GetDisplayBounds(std::max(display, 0), &r) != 0) r = {0, 0, config.width, config.height};
+    return r;
+  }
+
+  void ToggleFullscreen() {
+    config.fullscreen = !config.fullscreen;
+    if (config.fullscreen) {
+      // Cover the display first, as at creation; the window comes back to this size after.
+      SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+      SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+      const SDL_Rect b = DisplayBounds(SDL_GetWindowDisplayIndex(window));
+      SDL_SetWindowPosition(window, b.x, b.y);
+      SDL_SetWindowSize(window, b.w, b.h);
+      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_SetWindowFullscreen(window, 0);
+      if (windowed.w > 0 && windowed.h > 0) {
+        SDL_SetWindowSize(window, windowed.w, windowed.h);
+        SDL_SetWindowPosition(window, windowed.x, windowed.y);
+      }
+    }
+    UpdateSizes();
   }
 
   void UpdateSizes() {
@@ -164,9 +188,18 @@ struct GameWindow::Impl {
     engine.SetApplicationFocus(appFocus);
   }
 
+  // Without a window manager nobody gives the keyboard back when another program's window
+  // that took it goes away (it is left with no window at all): a press on the game's window
+  // asks for it, as a window manager would. Harmless with one.
+  void ClaimKeyboard() {
+    if (appFocus) return;
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
+  }
+
   void Escape() {
     if (uiMode) return;
-    if (!CallPauseBinding(engine)) mouseFreed = true;  // nothing pauses: at least free the mouse
+    if (!game || !game->Pause()) mouseFreed = true;  // nothing pauses: at least free the mouse
   }
 
   void PointerDown(std::int64_t id, glm::vec2 p) {
@@ -230,11 +263,7 @@ struct GameWindow::Impl {
             input->touchMode = !input->touchMode;
             input->touch().ReleaseAll();
             break;
-          case SDL_SCANCODE_F11:
-            config.fullscreen = !config.fullscreen;
-            SDL_SetWindowFullscreen(window, config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            UpdateSizes();
-            break;
+          case SDL_SCANCODE_F11: ToggleFullscreen(); break;
           default: break;
         }
         break;
@@ -247,7 +276,9 @@ struct GameWindow::Impl {
           PointerMove(TouchControls::kMouse, Point(e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        ClaimKeyboard();
+        if (e.button.button != SDL_BUTTON_LEFT) break;
         if (relative)
           input->Press(PressKey::Pick);
         else if (mouseFreed && !uiMode && !input->touchMode)
@@ -265,9 +296,14 @@ struct GameWindow::Impl {
         input->touchMode = true;  // a touch screen in use: show the on-screen controls
         const glm::vec2 p{e.tfinger.x * static_cast<float>(pixels.x), e.tfinger.y * static_cast<float>(pixels.y)};
         const auto id = static_cast<std::int64_t>(e.tfinger.fingerId);
-        if (e.type == SDL_FINGERDOWN) PointerDown(id, p);
-        else if (e.type == SDL_FINGERMOTION) PointerMove(id, p);
-        else PointerUp(id, p);
+        if (e.type == SDL_FINGERDOWN) {
+          ClaimKeyboard();
+          PointerDown(id, p);
+        } else if (e.type == SDL_FINGERMOTION) {
+          PointerMove(id, p);
+        } else {
+          PointerUp(id, p);
+        }
         break;
       }
       default: break;
@@ -275,10 +311,9 @@ struct GameWindow::Impl {
   }
 
   void UpdateMode() {
-    // Play needs someone to play: without an active player controller (menus, start-up
-    // screens) the mouse belongs to the UI.
-    const auto* player = engine.FindObjectOfType<FirstPersonController>();
-    const bool playing = player && player->enabled() && view.camera.present;
+    // Play needs someone to play: without a player in control (menus, start-up screens) the
+    // mouse belongs to the UI.
+    const bool playing = game && game->PlayerInControl() && view.camera.present;
     uiMode = !playing || frame.panelWithButtons || engine.time().timeScale() <= 0.f;
     input->SetGameInput(!uiMode && appFocus);
     if (uiMode) mouseFreed = false;
@@ -382,7 +417,7 @@ void GameWindow::Render() {
   w.ui.Draw(w.frame);
   HudState hud;
   hud.crosshair = !w.uiMode && view.camera.present;
-  if (hud.crosshair) hud.prompt = PromptInView(w.engine);
+  if (hud.crosshair && w.game) hud.prompt = w.game->Prompt();
   hud.touch = w.input->touchMode && !w.uiMode ? &w.input->touch() : nullptr;
   DrawHud(w.ui, size, hud);
   w.ui.End();
@@ -391,6 +426,8 @@ void GameWindow::Render() {
 Image8 GameWindow::Capture() const { return ReadFramebuffer(impl_->pixels.x, impl_->pixels.y); }
 
 void GameWindow::Present() { SDL_GL_SwapWindow(impl_->window); }
+
+void GameWindow::SetGame(std::shared_ptr<GameLink> game) { impl_->game = std::move(game); }
 
 const std::string& GameWindow::GlVersion() const { return impl_->glVersion; }
 bool GameWindow::AudioOpen() const { return impl_->audio.open(); }

@@ -1,8 +1,8 @@
 #pragma once
 // The windowed game's backend: an SDL2 window with an OpenGL ES 3.0 context (desktop 3.3
 // core where ES is missing), keyboard/mouse/touch input handed to the engine as its
-// InputSource, the UI's pointer, sound out, focus and screen sleep. The run loop drives
-// it once per frame:
+// InputSource, the UI's pointer, sound out, focus and screen sleep. It knows the game only
+// through the GameLink the app hands it (SetGame). The run loop drives it once per frame:
 //
 //   PumpEvents()   input and window events (before the engine's Step)
 //   AfterStep()    audio, screen sleep, input mode for the frame just stepped
@@ -19,6 +19,7 @@
 namespace engine {
 
 class Engine;
+class GameLink;
 
 struct WindowConfig {
   int width = 1280;
@@ -39,6 +40,10 @@ class GameWindow {
   ~GameWindow();
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
+
+  /// @brief What the window asks of the game: whether the player is in control, the prompt,
+  /// pause. Without one every scene counts as a menu and Esc only frees the mouse.
+  void SetGame(std::shared_ptr<GameLink> game);
 
   /// @brief Handles waiting events; false once the player closed the window.
   bool PumpEvents();

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/window/CanvasLayout.h"
+
 namespace engine {
 
 namespace {
@@ -29,7 +31,7 @@ void DrawTouch(UiRenderer& ui, const TouchControls& t, float k) {
 }  // namespace
 
 void DrawHud(UiRenderer& ui, glm::vec2 window, const HudState& hud) {
-  const float k = ComputeCanvasScale({1280.f, 720.f}, window).scale;
+  const float k = ShortSideScale(window);
   const glm::vec2 centre = window * 0.5f;
   if (hud.crosshair) {
     const float r = std::max(2.5f * k, 2.f);

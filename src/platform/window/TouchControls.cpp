@@ -3,12 +3,14 @@
 
 #include <algorithm>
 
+#include "platform/window/CanvasLayout.h"
+
 namespace engine {
 
 void TouchControls::SetWindow(glm::vec2 window) {
-  const CanvasScale s = ComputeCanvasScale({1280.f, 720.f}, window);
-  scale_ = s.scale;
-  const float k = s.scale;
+  // Sized by the short side, so a thumb finds them as easily on a phone held upright.
+  const float k = ShortSideScale(window);
+  scale_ = k;
   layout_.stickRadius = 105.f * k;
   layout_.knobRadius = 44.f * k;
   layout_.stickCentre = {175.f * k, window.y - 175.f * k};

@@ -34,7 +34,7 @@ class TouchControls {
     float lookFromX = 0.f;  // the look area is right of this, outside the buttons
   };
 
-  /// @brief Lays the controls out for the window (from a 1280x720 reference).
+  /// @brief Lays the controls out for the window, sized by its short side (ShortSideScale).
   void SetWindow(glm::vec2 windowPixels);
   [[nodiscard]] const Layout& layout() const { return layout_; }
 

@@ -6,12 +6,17 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/window/CanvasLayout.h"
 
 namespace engine {
 
+glm::vec2 UsableReference(glm::vec2 reference) {
+  return {reference.x > 0.f ? reference.x : 1280.f, reference.y > 0.f ? reference.y : 720.f};
+}
+
 CanvasScale ComputeCanvasScale(glm::vec2 reference, glm::vec2 window) {
   CanvasScale s;
-  const glm::vec2 ref{reference.x > 0.f ? reference.x : 1280.f, reference.y > 0.f ? reference.y : 720.f};
+  const glm::vec2 ref = UsableReference(reference);
   const glm::vec2 win{std::max(window.x, 1.f), std::max(window.y, 1.f)};
   s.scale = std::min(win.x / ref.x, win.y / ref.y);
   s.size = win / s.scale;
@@ -71,17 +76,17 @@ struct Builder {
     if (!isCanvasRoot && o.GetComponent<Canvas>()) return;  // a nested canvas draws as its own canvas
     // The object's rectangle for its children: its first element, as the model lays out.
     glm::vec4 own = parentRect;
-    if (const auto* first = o.GetComponent<UIElement>()) own = ElementRect(*first, parentRect);
+    if (const auto* first = o.GetComponent<UIElement>()) own = Place(*first, parentRect);
 
     // The control this object's hits belong to: its own, else the one inherited.
     for (const auto& c : o.Components()) {
       if (!On(c.get())) continue;
       if (auto* b = dynamic_cast<Button*>(c.get())) {
-        control = {b, nullptr, Px(ElementRect(*b, parentRect))};
+        control = {b, nullptr, Px(Place(*b, parentRect))};
         break;
       }
       if (auto* s = dynamic_cast<Slider*>(c.get())) {
-        control = {nullptr, s, Px(ElementRect(*s, parentRect))};
+        control = {nullptr, s, Px(Place(*s, parentRect))};
         break;
       }
     }
@@ -92,7 +97,7 @@ struct Builder {
       if (!On(comp)) continue;
       const auto* e = dynamic_cast<const UIElement*>(comp);
       if (!e) continue;
-      const glm::vec4 r = ElementRect(*e, parentRect);
+      const glm::vec4 r = Place(*e, parentRect);
       const PixelRect px = Px(r);
       if (const auto* img = dynamic_cast<const Image*>(e)) {
         UiDraw d;
@@ -117,7 +122,7 @@ struct Builder {
         highlight = button;
         // A button shown over a panel (drawn behind it, around its centre) is a menu the
         // player is using.
-        const PixelRect br = Px(ElementRect(*button, parentRect));
+        const PixelRect br = Px(Place(*button, parentRect));
         const glm::vec2 centre{br.x + br.w * 0.5f, br.y + br.h * 0.5f};
         if (button->interactable)
           for (const PixelRect& panel : panels)
@@ -132,12 +137,13 @@ struct Builder {
         frame.hits.push_back(hit);
       }
     }
-    if (highlight) AddHighlight(*highlight, Px(ElementRect(*highlight, parentRect)));
+    if (highlight) AddHighlight(*highlight, Px(Place(*highlight, parentRect)));
 
     for (const SceneObject* child : o.Children()) Visit(*child, own, control, false);
   }
 
   PixelRect Px(glm::vec4 r) const { return CanvasToWindow(r, scale, frame.windowPixels); }
+  glm::vec4 Place(const UIElement& e, glm::vec4 parentRect) const { return PlaceElement(e, parentRect, scale.size); }
 
   void AddSlider(const Slider& s, PixelRect px) {
     const float range = s.maxValue - s.minValue;
@@ -182,7 +188,7 @@ UiFrame BuildUiFrame(const Engine& engine, glm::vec2 windowPixels, UiPointerLook
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const auto& a, const auto& b) { return a.second->sortOrder < b.second->sortOrder; });
   for (const auto& [object, canvas] : canvases) {
-    const CanvasScale scale = ComputeCanvasScale(canvas->referenceSize, windowPixels);
+    const CanvasScale scale = FitCanvas(*object, *canvas, windowPixels);
     Builder b{frame, look, scale, scale.size.x * scale.size.y, {}};
     b.Visit(*object, {0.f, 0.f, b.scale.size.x, b.scale.size.y}, {}, true);
   }

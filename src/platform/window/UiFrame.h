@@ -23,6 +23,8 @@ struct CanvasScale {
   glm::vec2 size{1280.f, 720.f};
 };
 [[nodiscard]] CanvasScale ComputeCanvasScale(glm::vec2 referenceSize, glm::vec2 windowPixels);
+/// @brief The reference size a canvas lays out from: its own, 1280x720 where that is not positive.
+[[nodiscard]] glm::vec2 UsableReference(glm::vec2 referenceSize);
 
 /// @brief A rectangle in window pixels, origin top-left, y down.
 struct PixelRect {

@@ -214,9 +214,10 @@ const UiRenderer::GlyphSlot* UiRenderer::Glyph(char32_t cp, int px) {
 void UiRenderer::TextBox(const PixelRect& box, std::string_view utf8, float pixels, glm::vec4 color,
                          std::string_view alignment, bool shadow) {
   if (!font_ || !font_->loaded() || utf8.empty() || color.a <= 0.f) return;
-  const int px = std::clamp(static_cast<int>(std::lround(pixels)), 1, 512);
-  const float fpx = static_cast<float>(px);
   const std::u32string text = DecodeUtf8(utf8);
+  // Text that would spill out of its box (a narrow window narrows wide boxes) gets smaller.
+  const int px = std::clamp(static_cast<int>(std::lround(FitTextPixels(*font_, text, pixels, box.w, box.h))), 1, 512);
+  const float fpx = static_cast<float>(px);
   const std::vector<TextLine> lines = LayoutText(*font_, text, fpx, box.w);
   const float lineH = font_->LineHeight(fpx);
   const float blockH = lineH * static_cast<float>(lines.size());

@@ -29,7 +29,8 @@ class UiRenderer {
   /// @brief A rectangle filled with `shape` (rect, circle, ...), tinted; `fill` < 1 draws
   /// only that share from the left.
   void Rect(const PixelRect& r, glm::vec4 color, std::string_view shape = "rect", float fill = 1.f);
-  /// @brief Text laid out in `box` (wrapped to its width, centred vertically).
+  /// @brief Text laid out in `box` (wrapped to its width, centred vertically), smaller where it
+  /// would spill out (FitTextPixels).
   void TextBox(const PixelRect& box, std::string_view utf8, float pixels, glm::vec4 color, std::string_view alignment,
                bool shadow = true);
   /// @brief Width and height in pixels of `utf8` laid out without wrapping.

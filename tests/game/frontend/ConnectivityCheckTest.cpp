@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "FrontendScene.h"
@@ -17,23 +18,25 @@ using frontend_test::kFrame;
 
 namespace {
 
-std::string CheckScene(float waitTime) {
+// Without `waitTime` the field is left out of the file.
+std::string CheckScene(std::optional<float> waitTime) {
   return fmt::format(R"({{"objects": [
       {{"name": "Check", "components": [
         {{"type": "Quenbrook.Splash", "loadingSlider": {{"ref": "Canvas/Bar"}}, "loadingBarText": {{"ref": "Canvas/Percent"}},
-          "loadingWaitTime": {}, "noInternetPanel": {{"ref": "Canvas/NoInternet"}}}}]}},
+          {}"noInternetPanel": {{"ref": "Canvas/NoInternet"}}}}]}},
       {{"name": "Canvas", "components": [{{"type": "Canvas"}}], "children": [
         {{"name": "Bar", "components": [{{"type": "Image", "filled": true}}]}},
         {{"name": "Percent", "components": [{{"type": "Text", "text": "loading"}}]}},
         {{"name": "NoInternet", "active": false, "children": [
           {{"name": "TryAgain", "components": [{{"type": "Button", "onClick": [
             {{"target": {{"ref": "Check"}}, "component": "Quenbrook.Splash", "op": "OnClick_TryAgain"}}]}}]}}]}}]}}]}})",
-                     waitTime);
+                     waitTime ? fmt::format(R"("loadingWaitTime": {}, )", *waitTime) : "");
 }
 
 class ConnectivityCheck : public ::testing::Test {
  protected:
-  void Open(float waitTime = 14.f) {
+  /// @brief By default the scene leaves the wait time to the component: 14 s.
+  void Open(std::optional<float> waitTime = std::nullopt) {
     f.Scene("Connectivity", CheckScene(waitTime));
     f.Open("Connectivity");
     check = f.Get<Quenbrook::Splash>("Check");
@@ -174,13 +177,11 @@ INSTANTIATE_TEST_SUITE_P(Percentages, ConnectivityLabel,
 
 TEST(ConnectivitySceneCheck, ReportsAWaitTimeThatIsNotPositive) {
   FrontendEngine f;
-  engine::StagedScene staged;
-  std::string error;
-  ASSERT_TRUE(engine::StageSceneText(f.engine, CheckScene(0.f), "Connectivity.json", staged, error)) << error;
-  engine::ValidationReport report;
-  engine::ValidateStaged(f.engine, staged, report);
-  ASSERT_EQ(report.Problems().size(), 1u);
-  EXPECT_NE(report.Problems()[0].find("loadingWaitTime must be above 0"), std::string::npos) << report.Problems()[0];
+  testing_support::SceneFixture scene(f.engine, "Connectivity.json");
+  ASSERT_TRUE(scene.Stage(CheckScene(0.f))) << scene.error;
+  const auto problems = scene.Problems();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("loadingWaitTime must be above 0"), std::string::npos) << problems[0];
 }
 
 }  // namespace

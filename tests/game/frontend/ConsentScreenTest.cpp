@@ -135,13 +135,11 @@ TEST(ConsentSceneCheck, ReportsAPanelThatHoldsTheController) {
   FrontendEngine f;
   const std::string text = R"({"objects": [{"name": "Panel", "children": [{"name": "Controller", "components": [
       {"type": "AdsConsentFirstController", "consentpanel": {"ref": "Panel"}}]}]}]})";
-  engine::StagedScene staged;
-  std::string error;
-  ASSERT_TRUE(engine::StageSceneText(f.engine, text, "Consent.json", staged, error)) << error;
-  engine::ValidationReport report;
-  engine::ValidateStaged(f.engine, staged, report);
-  ASSERT_EQ(report.Problems().size(), 1u);
-  EXPECT_NE(report.Problems()[0].find("consentpanel holds this component"), std::string::npos) << report.Problems()[0];
+  testing_support::SceneFixture scene(f.engine, "Consent.json");
+  ASSERT_TRUE(scene.Stage(text)) << scene.error;
+  const auto problems = scene.Problems();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("consentpanel holds this component"), std::string::npos) << problems[0];
 }
 
 }  // namespace

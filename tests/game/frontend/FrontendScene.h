@@ -14,8 +14,8 @@
 #include "game/frontend/FrontendTypes.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/SceneLoader.h"
 #include "platform/engine/Settings.h"
+#include "support/SceneFixture.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 
@@ -53,13 +53,7 @@ struct FrontendEngine : testing_support::TestEngine {
   /// @brief The scene `name` is built from this scene-file text when it loads.
   void Scene(const std::string& name, std::string text) {
     engine.scenes().RegisterBuilder(name, [name, text = std::move(text)](engine::Engine& e) {
-      engine::StagedScene staged;
-      std::string error;
-      if (!engine::StageSceneText(e, text, name + ".json", staged, error)) {
-        ADD_FAILURE() << error;
-        return;
-      }
-      e.AttachStaged(std::move(staged));
+      testing_support::AttachScene(e, text, name + ".json");
     });
   }
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/UI.h"
 
 using frontend_test::FrontendEngine;
@@ -303,6 +304,15 @@ TEST_F(Menu, AdsCallingShowsTheAdLoadingOverlay) {
   EXPECT_TRUE(f.Shown("Canvas/LoadingAds"));
 }
 
+// The ad code reaches these by name when an ad starts loading and when a reward is paid.
+TEST_F(Menu, TheAdCallbacksAreReachableByName) {
+  Open();
+  ASSERT_TRUE(engine::CallOperation(*menu, "AdsCalling"));
+  EXPECT_TRUE(f.Shown("Canvas/LoadingAds"));
+  ASSERT_TRUE(engine::CallOperation(*menu, "GetEnoughMoneyRewarded2x", 2));
+  EXPECT_EQ(Wallet()->coins, 2000);
+}
+
 // --- Coin doubling ---
 
 struct DoublingCase {
@@ -357,13 +367,11 @@ TEST(MenuSceneCheck, ReportsAPanelThatHoldsTheMenu) {
   FrontendEngine f;
   const std::string text = R"({"objects": [{"name": "Main", "children": [{"name": "Menu", "components": [
       {"type": "MenuManager", "MainMenuPanel": {"ref": "Main"}}]}]}]})";
-  engine::StagedScene staged;
-  std::string error;
-  ASSERT_TRUE(engine::StageSceneText(f.engine, text, "MainMenu.json", staged, error)) << error;
-  engine::ValidationReport report;
-  engine::ValidateStaged(f.engine, staged, report);
-  ASSERT_EQ(report.Problems().size(), 1u);
-  EXPECT_NE(report.Problems()[0].find("MainMenuPanel holds this component"), std::string::npos) << report.Problems()[0];
+  testing_support::SceneFixture scene(f.engine, "MainMenu.json");
+  ASSERT_TRUE(scene.Stage(text)) << scene.error;
+  const auto problems = scene.Problems();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("MainMenuPanel holds this component"), std::string::npos) << problems[0];
 }
 
 }  // namespace

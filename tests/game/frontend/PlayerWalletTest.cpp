@@ -8,6 +8,7 @@
 #include "FrontendScene.h"
 #include "game/frontend/PlayerWallet.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/UI.h"
 
 using frontend_test::FrontendEngine;
@@ -143,6 +144,16 @@ TEST_F(Wallet, OutsideChangesShowOnlyAfterTheUpdateMessage) {
   EXPECT_EQ(Label(), "$1000");
   f.Find("Wallet")->SendMessage("UpdateUI");
   EXPECT_EQ(Label(), "$42");
+}
+
+// Shop buttons and reward code reach the wallet by name, with the amount as the argument.
+TEST_F(Wallet, AddAndSpendAreReachableByNameWithTheirAmount) {
+  Open();
+  ASSERT_TRUE(engine::CallOperation(*wallet, "Add", 250));
+  ASSERT_TRUE(engine::CallOperation(*wallet, "Spend", 300));
+  EXPECT_EQ(wallet->coins, 950);
+  EXPECT_EQ(f.engine.prefs().GetInt("Coin", -1), 950);
+  EXPECT_EQ(Label(), "$950");
 }
 
 TEST(WalletStore, SavedBalanceIsOnDiskForTheNextRun) {

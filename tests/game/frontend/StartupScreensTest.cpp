@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "FrontendScene.h"
@@ -14,17 +15,18 @@ using frontend_test::kFrame;
 
 namespace {
 
-std::string BootScene(float loadAfter) {
+// Without `loadAfter` the field is left out of the file.
+std::string BootScene(std::optional<float> loadAfter) {
   return fmt::format(R"({{"objects": [{{"name": "Boot", "components": [
-      {{"type": "FirebaseInitializeCustom", "loadAfter": {}}}]}}]}})",
-                     loadAfter);
+      {{"type": "FirebaseInitializeCustom"{}}}]}}]}})",
+                     loadAfter ? fmt::format(R"(, "loadAfter": {})", *loadAfter) : "");
 }
 
 // --- Boot step ---
 
 struct BootCase {
   const char* name;
-  float loadAfter;
+  std::optional<float> loadAfter;
   int framesBeforeSplash;  // frames at 60 per second before "Splash" is the running scene
 };
 
@@ -42,7 +44,8 @@ TEST_P(BootDelay, LoadsSplashOnceTheDelayHasPassed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, BootDelay,
-                         ::testing::Values(BootCase{"NotSet", 0.f, 1}, BootCase{"HalfASecond", 0.5f, 31},
+                         ::testing::Values(BootCase{"NotSet", std::nullopt, 1}, BootCase{"Zero", 0.f, 1},
+                                           BootCase{"HalfASecond", 0.5f, 31},
                                            BootCase{"TwoSeconds", 2.f, 121}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -60,15 +63,16 @@ TEST(BootStep, WaitsWhileTimeIsFrozen) {
 
 // --- Timed loading screen ---
 
-std::string SplashScene(int scene, float timeToLoad, const std::string& extra = "") {
+// Without `timeToLoad` the field is left out of the file.
+std::string SplashScene(int scene, std::optional<float> timeToLoad, const std::string& extra = "") {
   return fmt::format(R"({{"objects": [
       {{"name": "Splash", "components": [
         {{"type": "Splash", "FillBar": {{"ref": "Canvas/Bar"}}, "percentageText": {{"ref": "Canvas/Percent"}},
-          "scene": {}, "timeToLoad": {}}}{}]}},
+          "scene": {}{}}}{}]}},
       {{"name": "Canvas", "components": [{{"type": "Canvas"}}], "children": [
         {{"name": "Bar", "components": [{{"type": "Image", "filled": true}}]}},
         {{"name": "Percent", "components": [{{"type": "Text"}}]}}]}}]}})",
-                     scene, timeToLoad, extra);
+                     scene, timeToLoad ? fmt::format(R"(, "timeToLoad": {})", *timeToLoad) : "", extra);
 }
 
 TEST(TimedSplash, FillsTheBarOverTimeToLoadThenLoadsItsBuildIndex) {
@@ -90,6 +94,15 @@ TEST(TimedSplash, FillsTheBarOverTimeToLoadThenLoadsItsBuildIndex) {
   EXPECT_NEAR(60 + frames, 122, 1);  // about 2 s after the start
 }
 
+TEST(TimedSplash, AFileWithoutATimeToLoadTakesTwoSeconds) {
+  FrontendEngine f;
+  f.Scene("Splash", SplashScene(4, std::nullopt));
+  f.Open("Splash");
+  const int frames = f.FramesUntil([&] { return f.Active() != "Splash"; }, 400);
+  EXPECT_EQ(f.Active(), "Consent");
+  EXPECT_NEAR(1 + frames, 122, 1);
+}
+
 TEST(TimedSplash, StandsStillAtTimeScaleZero) {
   FrontendEngine f;
   f.Scene("Splash", SplashScene(1, 2.f));
@@ -104,22 +117,19 @@ TEST(TimedSplash, StandsStillAtTimeScaleZero) {
 
 TEST(TimedSplash, RejectsATimeToLoadOutsideItsRange) {
   FrontendEngine f;
-  engine::StagedScene staged;
-  std::string error;
-  EXPECT_FALSE(engine::StageSceneText(f.engine, SplashScene(1, 0.5f), "Splash.json", staged, error));
-  EXPECT_NE(error.find("timeToLoad"), std::string::npos) << error;
-  EXPECT_NE(error.find("1..10"), std::string::npos) << error;
+  testing_support::SceneFixture scene(f.engine, "Splash.json");
+  EXPECT_FALSE(scene.Stage(SplashScene(1, 0.5f)));
+  EXPECT_NE(scene.error.find("timeToLoad"), std::string::npos) << scene.error;
+  EXPECT_NE(scene.error.find("1..10"), std::string::npos) << scene.error;
 }
 
 TEST(TimedSplash, SceneCheckReportsATargetOutsideTheBuildList) {
   FrontendEngine f;
-  engine::StagedScene staged;
-  std::string error;
-  ASSERT_TRUE(engine::StageSceneText(f.engine, SplashScene(9, 2.f), "Splash.json", staged, error)) << error;
-  engine::ValidationReport report;
-  engine::ValidateStaged(f.engine, staged, report);
-  ASSERT_EQ(report.Problems().size(), 1u);
-  EXPECT_NE(report.Problems()[0].find("build index 9"), std::string::npos) << report.Problems()[0];
+  testing_support::SceneFixture scene(f.engine, "Splash.json");
+  ASSERT_TRUE(scene.Stage(SplashScene(9, 2.f))) << scene.error;
+  const auto problems = scene.Problems();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("build index 9"), std::string::npos) << problems[0];
 }
 
 // --- Start-up chain ---

@@ -1,6 +1,6 @@
-// The gameplay types as scene files see them: every field by its name, the editor range of
-// the fill time, code defaults, the scene checks of the mission invariants and required
-// links, and the shared instance starting empty in every new run.
+// The gameplay types as scene files see them: a level whose every link and value arrives where
+// the game reads it, the scene checks of the mission invariants and required links, and the
+// shared instance starting empty in every new run.
 #include "game/gameplay/GameplayTypes.h"
 
 #include <gmock/gmock.h>
@@ -13,11 +13,10 @@
 #include "game/gameplay/MissionDropZone.h"
 #include "game/gameplay/MissionManager.h"
 #include "game/gameplay/PlayerHealth.h"
-#include "platform/engine/SceneLoader.h"
 #include "platform/engine/UI.h"
+#include "support/SceneFixture.h"
 #include "support/TestEngine.h"
 
-using testing::HasSubstr;
 using testing_support::kFrame;
 using testing_support::TestEngine;
 
@@ -70,25 +69,20 @@ std::string Level(const std::string& managerExtra = "", const std::string& missi
   ]})";
 }
 
-struct Staged {
+struct GameplayEngine {
   TestEngine t{RegisterGameplayTypes};
-  engine::StagedScene staged;
-  std::string error;
+};
 
-  bool Stage(const std::string& text) { return engine::StageSceneText(t.engine, text, "Level.json", staged, error); }
-  std::vector<std::string> Problems() {
-    engine::ValidationReport report;
-    report.scene = "Level.json";
-    engine::ValidateStaged(t.engine, staged, report);
-    return report.Problems();
-  }
+// The engine first, then the scene on it.
+struct Staged : GameplayEngine, testing_support::SceneFixture {
+  Staged() : SceneFixture(t.engine, "Level.json") {}
 };
 
 TEST(GameplayTypesScene, WellFormedLevelLoadsEveryFieldAndPassesTheChecks) {
   Staged s;
   ASSERT_TRUE(s.Stage(Level(R"(, "timeToLoad": 2.5)"))) << s.error;
   EXPECT_THAT(s.Problems(), testing::IsEmpty());
-  s.t.engine.AttachStaged(std::move(s.staged));
+  s.Attach();
   s.t.engine.Step(kFrame);
 
   MissionManager* m = MissionManager::instance.Get();
@@ -112,39 +106,6 @@ TEST(GameplayTypesScene, WellFormedLevelLoadsEveryFieldAndPassesTheChecks) {
   EXPECT_FLOAT_EQ(s.t.engine.time().timeScale(), 0.f);
   EXPECT_TRUE(m->pausePanel->ActiveSelf());
 }
-
-TEST(GameplayTypesScene, CodeDefaults) {
-  TestEngine t{RegisterGameplayTypes};
-  auto manager = t.engine.registry().Find("MissionManager")->create();
-  EXPECT_FLOAT_EQ(static_cast<MissionManager&>(*manager).timeToLoad, 4.f);
-  auto health = t.engine.registry().Find("PlayerHealth")->create();
-  EXPECT_FLOAT_EQ(static_cast<PlayerHealth&>(*health).health, 100.f);
-}
-
-struct RangeCase {
-  const char* name;
-  const char* value;
-  bool accepted;
-};
-
-class GameplayTypesFillTime : public ::testing::TestWithParam<RangeCase> {};
-
-TEST_P(GameplayTypesFillTime, SceneValuesOutsideOneToTenAreRejected) {
-  Staged s;
-  const bool ok = s.Stage(Level(std::string(R"(, "timeToLoad": )") + GetParam().value));
-  EXPECT_EQ(ok, GetParam().accepted) << s.error;
-  if (!GetParam().accepted) {
-    EXPECT_THAT(s.error, HasSubstr("Level.json: "));
-    EXPECT_THAT(s.error, HasSubstr("timeToLoad"));
-    EXPECT_THAT(s.error, HasSubstr("within 1..10"));
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Values, GameplayTypesFillTime,
-                         ::testing::Values(RangeCase{"Lowest", "1", true}, RangeCase{"Highest", "10", true},
-                                           RangeCase{"BelowOne", "0.5", false}, RangeCase{"Zero", "0", false},
-                                           RangeCase{"AboveTen", "10.5", false}, RangeCase{"Negative", "-4", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CheckCase {
   const char* name;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,12 @@ using gameplay_test::MissionScene;
 
 namespace {
 
-PlayerHealth* AddPlayer(engine::Engine& e, float health = 100.f) {
+// Without `health` the player starts with what the component gives it.
+PlayerHealth* AddPlayer(engine::Engine& e, std::optional<float> health = std::nullopt) {
   engine::SceneObject& body = e.CreateObject("Player");
   body.SetTag("Player");
   auto* h = body.AddComponent<PlayerHealth>();
-  h->health = health;
+  if (health) h->health = *health;
   return h;
 }
 

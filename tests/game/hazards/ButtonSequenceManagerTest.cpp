@@ -14,6 +14,7 @@
 #include "platform/engine/Animation.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
+#include "support/SceneFixture.h"
 #include "support/TestEngine.h"
 
 using hazard_test::Visit;
@@ -56,7 +57,7 @@ constexpr const char* kFullChain = R"(, "doorAnimator": {"ref": "BigDoor"},
 class ButtonChain : public ::testing::Test {
  protected:
   void Build(const std::string& chainExtra = kFullChain) {
-    hazard_test::Attach(t.engine, ChainScene(chainExtra));
+    testing_support::AttachScene(t.engine, ChainScene(chainExtra));
     chain = t.engine.Find("Chain")->GetComponent<ButtonSequenceManager>();
     b1 = t.engine.Find("Buttons/B1");
     b2 = chain->button2.Get();

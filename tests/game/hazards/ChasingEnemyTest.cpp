@@ -16,7 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Navigation.h"
 #include "platform/engine/Physics.h"
-#include "platform/engine/SceneLoader.h"
+#include "support/SceneFixture.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -490,16 +490,14 @@ INSTANTIATE_TEST_SUITE_P(
 class ChasingEnemySceneTest : public ::testing::Test {
  protected:
   bool Stage(const std::string& text, std::string& error) {
-    return engine::StageSceneText(t.engine, text, "scenes/T.json", staged, error);
+    const bool ok = scene.Stage(text);
+    error = scene.error;
+    return ok;
   }
-  std::vector<std::string> Problems() {
-    engine::ValidationReport report;
-    report.scene = "T.json";
-    engine::ValidateStaged(t.engine, staged, report);
-    return report.Problems();
-  }
+  std::vector<std::string> Problems() const { return scene.Problems(); }
   TestEngine t{RegisterEnemyTypes};
-  engine::StagedScene staged;
+  testing_support::SceneFixture scene{t.engine, "scenes/T.json"};
+  engine::StagedScene& staged = scene.staged;
 };
 
 TEST_F(ChasingEnemySceneTest, FieldsLoadWithTheirDefaults) {

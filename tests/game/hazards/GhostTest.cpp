@@ -13,7 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics.h"
-#include "platform/engine/SceneLoader.h"
+#include "support/SceneFixture.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -284,16 +284,15 @@ TEST_F(GhostTest, StandsStillAndItsRemovalWaitsWhilePaused) {
 class GhostSceneTest : public ::testing::Test {
  protected:
   TestEngine t{RegisterEnemyTypes};
-  engine::StagedScene staged;
+  testing_support::SceneFixture scene{t.engine, "scenes/T.json"};
+  engine::StagedScene& staged = scene.staged;
 };
 
 TEST_F(GhostSceneTest, FieldsLoadWithTheirDefaultsAndTheRemovalIsCallableByName) {
-  std::string error;
-  ASSERT_TRUE(engine::StageSceneText(t.engine, R"({"objects": [
+  ASSERT_TRUE(scene.Stage(R"({"objects": [
       {"name": "Fast", "components": [{"type": "Ghost", "moveSpeed": 9, "attackDistance": 0.5}]},
-      {"name": "Plain", "components": [{"type": "Ghost"}]}]})",
-                                     "scenes/T.json", staged, error))
-      << error;
+      {"name": "Plain", "components": [{"type": "Ghost"}]}]})"))
+      << scene.error;
   auto* fast = staged.objects[0]->GetComponent<Ghost>();
   ASSERT_NE(fast, nullptr);
   EXPECT_FLOAT_EQ(fast->moveSpeed, 9.f);
@@ -306,7 +305,7 @@ TEST_F(GhostSceneTest, FieldsLoadWithTheirDefaultsAndTheRemovalIsCallableByName)
   EXPECT_FLOAT_EQ(plain->attackCooldown, 2.f);
   EXPECT_FLOAT_EQ(plain->lastAttackTime, 0.f);
 
-  t.engine.AttachStaged(std::move(staged));
+  scene.Attach();
   engine::SceneObject* object = t.engine.Find("Plain");
   ASSERT_NE(object, nullptr);
   const engine::Ref<engine::SceneObject> ref(object);
@@ -316,16 +315,11 @@ TEST_F(GhostSceneTest, FieldsLoadWithTheirDefaultsAndTheRemovalIsCallableByName)
 }
 
 TEST_F(GhostSceneTest, CheckReportsNegativeSettings) {
-  std::string error;
-  ASSERT_TRUE(engine::StageSceneText(t.engine, R"({"objects": [
-      {"name": "Ghost", "components": [{"type": "Ghost", "attackCooldown": -1}]}]})",
-                                     "scenes/T.json", staged, error))
-      << error;
-  engine::ValidationReport report;
-  report.scene = "T.json";
-  engine::ValidateStaged(t.engine, staged, report);
+  ASSERT_TRUE(scene.Stage(R"({"objects": [
+      {"name": "Ghost", "components": [{"type": "Ghost", "attackCooldown": -1}]}]})"))
+      << scene.error;
   const std::vector<std::string> expected = {"T.json: Ghost: Ghost: attackCooldown must not be negative, found -1"};
-  EXPECT_EQ(report.Problems(), expected);
+  EXPECT_EQ(scene.Problems(), expected);
 }
 
 }  // namespace

@@ -1,25 +1,13 @@
 #pragma once
-// Helpers for the level-trigger tests: build a scene from JSON text into a running engine and
-// move a collider in and out of a trigger volume for one frame each.
-
-#include <gtest/gtest.h>
+// Helpers for the level-trigger tests: move a collider in and out of a trigger volume for one
+// frame each.
 
 #include <glm/glm.hpp>
-#include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/SceneLoader.h"
 #include "support/TestEngine.h"
 
 namespace hazard_test {
-
-/// @brief Stages `text` and attaches it (Awake and OnEnable run now, Start at the next frame).
-inline void Attach(engine::Engine& e, const std::string& text) {
-  engine::StagedScene staged;
-  std::string error;
-  ASSERT_TRUE(engine::StageSceneText(e, text, "T.json", staged, error)) << error;
-  e.AttachStaged(std::move(staged));
-}
 
 /// @brief Where colliders wait between touches: far from every trigger of the tests.
 inline const glm::vec3 kAway{0.f, -50.f, 0.f};

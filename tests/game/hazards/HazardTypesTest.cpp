@@ -1,6 +1,6 @@
-// The level triggers as scene files see them: every field by its scene name with its default,
-// the operations scenes and delayed calls reach by name, and the scene check's reports of
-// missing required links and bad values.
+// The level triggers as scene files see them: every field by its scene name, what the fields a
+// scene leaves out amount to, and the scene check's reports of missing required links and bad
+// values.
 #include "game/hazards/HazardTypes.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +12,9 @@
 #include "game/hazards/ButtonSequenceManager.h"
 #include "game/hazards/ButtonTrigger.h"
 #include "game/hazards/offobject.h"
-#include "platform/engine/SceneLoader.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
+#include "support/SceneFixture.h"
 #include "support/TestEngine.h"
 
 using testing_support::TestEngine;
@@ -23,27 +24,21 @@ namespace {
 class HazardSceneData : public ::testing::Test {
  protected:
   bool Stage(const std::string& text) {
-    std::string error;
-    const bool ok = engine::StageSceneText(t.engine, text, "scenes/T.json", staged, error);
-    EXPECT_TRUE(ok) << error;
+    const bool ok = scene.Stage(text);
+    EXPECT_TRUE(ok) << scene.error;
     return ok;
   }
   template <class T>
   T* Staged(const std::string& path) const {
-    for (const auto& o : staged.objects)
-      if (o->Path() == path) return o->GetComponent<T>();
-    return nullptr;
+    return scene.Staged<T>(path);
   }
   std::vector<std::string> Check(const std::string& text) {
     if (!Stage(text)) return {"(not staged)"};
-    engine::ValidationReport report;
-    report.scene = "T.json";
-    engine::ValidateStaged(t.engine, staged, report);
-    return report.Problems();
+    return scene.Problems();
   }
 
   TestEngine t{RegisterHazardTypes};
-  engine::StagedScene staged;
+  testing_support::SceneFixture scene{t.engine, "scenes/T.json"};
 };
 
 TEST_F(HazardSceneData, EveryFieldLoadsByItsSceneName) {
@@ -82,31 +77,25 @@ TEST_F(HazardSceneData, EveryFieldLoadsByItsSceneName) {
   EXPECT_EQ(Staged<Babies>("Nursery")->babiesPrefab.Get()->Name(), "Babies");
 }
 
-TEST_F(HazardSceneData, UnsetFieldsKeepTheirDefaults) {
+// Fields a scene leaves out: a switch-off with no flag keeps its panel, one told only to hide
+// hides at once; a chain without links counts the touches sent to it by name and shows nothing.
+TEST_F(HazardSceneData, FieldsLeftOutLeaveNothingAPlayerWouldSee) {
   ASSERT_TRUE(Stage(R"({"objects": [{"name": "Panel", "components": [{"type": "offobject"}]},
+                                    {"name": "Quick", "components": [{"type": "offobject", "off": true}]},
                                     {"name": "Chain", "components": [{"type": "ButtonSequenceManager"}]}]})"));
-  auto* panel = Staged<offobject>("Panel");
-  EXPECT_FALSE(panel->off);
-  EXPECT_FALSE(panel->destory);
-  EXPECT_FLOAT_EQ(panel->time, 0.f);
-  auto* chain = Staged<ButtonSequenceManager>("Chain");
-  EXPECT_FALSE(chain->button1 || chain->doorAnimator || chain->triggerAudioSource || chain->triggerSound);
-  EXPECT_EQ(chain->currentStep, 0);
-}
+  scene.Attach();
+  const engine::Ref<engine::SceneObject> panel = t.engine.Find("Panel");
+  const engine::Ref<engine::SceneObject> quick = t.engine.Find("Quick");
+  ASSERT_TRUE(panel && quick);
+  t.Steps(1);
+  EXPECT_TRUE(quick && !quick->ActiveSelf()) << "hidden, not destroyed, at the first delayed calls";
+  t.Steps(5);
+  EXPECT_TRUE(panel && panel->ActiveSelf()) << "neither hidden nor destroyed";
 
-TEST_F(HazardSceneData, ScheduledAndSensorOperationsAreReachableByName) {
-  struct Expected {
-    const char* type;
-    const char* op;
-  };
-  for (const Expected& e : {Expected{"offobject", "offtime"}, Expected{"offobject", "offtime1"},
-                            Expected{"Babies", "ActivateBabies"}, Expected{"ButtonSequenceManager", "NextStep"}}) {
-    const engine::TypeInfo* type = t.engine.registry().Find(e.type);
-    ASSERT_NE(type, nullptr) << e.type;
-    const engine::OpInfo* op = type->FindOp(e.op);
-    ASSERT_NE(op, nullptr) << e.type << "." << e.op;
-    EXPECT_EQ(op->arg, engine::ArgKind::None) << e.type << "." << e.op;
-  }
+  auto* chain = t.engine.Find("Chain")->GetComponent<ButtonSequenceManager>();
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(engine::CallOperation(*chain, "NextStep"));
+  EXPECT_EQ(t.log->Count("Button pressed! Moving to next step. ++"), 4);
+  for (const auto& entry : t.log->Entries()) EXPECT_EQ(entry.level, engine::LogLevel::Info) << entry.message;
 }
 
 struct CheckCase {

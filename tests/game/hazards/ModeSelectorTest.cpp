@@ -11,7 +11,7 @@
 #include "game/hazards/ModeTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
-#include "platform/engine/SceneLoader.h"
+#include "support/SceneFixture.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -74,20 +74,15 @@ TEST(ModeSelector, WithoutChildrenOnlyWarns) {
 TEST(ModeSelector, TheSceneCheckWantsOneChildPerMenuMode) {
   TestEngine t{RegisterModeTypes};
   auto check = [&](const char* children) {
-    engine::StagedScene staged;
-    std::string error;
     const std::string text = std::string(R"({"objects": [{"name": "Monster", "components": [{"type": "ModeSelector"}],
                                                          "children": [)") +
                              children + "]}]}";
-    EXPECT_TRUE(engine::StageSceneText(t.engine, text, "Modes.json", staged, error)) << error;
-    engine::ValidationReport report;
-    engine::ValidateStaged(t.engine, staged, report);
-    return report.Problems();
+    return testing_support::CheckScene(t.engine, text, "Modes.json");
   };
   EXPECT_TRUE(check(R"({"name": "A"}, {"name": "B"}, {"name": "C"})").empty());
   const auto problems = check(R"({"name": "A"}, {"name": "B"})");
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0], "Monster: ModeSelector: needs one child per game mode (3), found 2");
+  EXPECT_EQ(problems[0], "Modes.json: Monster: ModeSelector: needs one child per game mode (3), found 2");
 }
 
 }  // namespace

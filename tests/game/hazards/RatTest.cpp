@@ -14,8 +14,8 @@
 #include "game/hazards/EnemyTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Physics.h"
-#include "platform/engine/SceneLoader.h"
 #include "platform/engine/UI.h"
+#include "support/SceneFixture.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -47,6 +47,31 @@ class RatTest : public ::testing::Test {
     rat->moveSpeed = moveSpeed;
     rat->homePoint = home;
     return *rat;
+  }
+
+  // A mission manager with one mission of `items` (icon slots and ticks included) and its
+  // drop zone: a trigger cube of `zoneSize` at `zoneAt`, hidden until something is picked up.
+  struct MissionWithZone {
+    MissionManager* manager;
+    engine::SceneObject* zone;
+  };
+  MissionWithZone AddMission(const std::vector<std::string>& items, glm::vec3 zoneAt, float zoneSize) {
+    auto* manager = e.CreateObject("Managers").AddComponent<MissionManager>();
+    Mission mission;
+    for (const std::string& name : items) {
+      mission.items.push_back(MissionItem{name, nullptr});
+      mission.missionUIImageSlots.emplace_back(e.CreateObject("Slot" + name).AddComponent<engine::Image>());
+      mission.tickObjects.emplace_back(&e.CreateObject("Tick" + name));
+    }
+    auto& zone = e.CreateObject("DropZone");
+    zone.SetPosition(zoneAt);
+    auto* volume = zone.AddComponent<engine::BoxCollider>();
+    volume->isTrigger = true;
+    volume->size = glm::vec3(zoneSize);
+    zone.AddComponent<MissionDropZone>()->missionManager = manager;
+    mission.dropZone = &zone;
+    manager->missions.push_back(std::move(mission));
+    return {manager, &zone};
   }
 
   void Steps(int n) { t.Steps(n, kQuarter); }
@@ -293,6 +318,36 @@ TEST_F(RatTest, DoesNotChooseAnObjectThatIsOnItsWayOut) {
   EXPECT_EQ(rat.targetObject->Name(), "Key");
 }
 
+// The drop zone takes the target in the trigger phase of the very frame the rat comes within
+// reach of it: the rat must not pick up what is about to vanish (it would walk home with
+// nothing and steal no more), but go for the next object.
+TEST_F(RatTest, DoesNotPickUpATargetDeliveredInTheFrameItComesWithinReach) {
+  const auto [manager, zone] = AddMission({"KeyA"}, {0.f, 0.f, 1.2f}, 1.f);
+
+  engine::SceneObject& keyA = AddPick("KeyA", {0.f, 0.f, 1.2f});
+  keyA.AddComponent<engine::BoxCollider>()->size = glm::vec3(0.2f);
+  engine::SceneObject& keyB = AddPick("KeyB", {0.f, 0.f, -4.f});
+  const engine::Ref<engine::SceneObject> keyBRef(&keyB);
+  engine::SceneObject& home = AddHome({0.f, 0.f, -6.f});
+  Rat& rat = AddRat({0.f, 0.f, 0.f}, &home);
+  const engine::Ref<engine::SceneObject> ratRef(&rat.sceneObject());
+
+  Steps(1);  // the manager hides the zone; the rat goes for KeyA, the nearer
+  ASSERT_EQ(rat.targetObject.Get(), &keyA);
+  zone->SetActive(true);  // as picking an object up would
+  Steps(1);               // delivered, and the rat's stride ends 0.45 m from it
+  ASSERT_EQ(manager->collectedCount, 1);
+  EXPECT_FALSE(rat.carryingObject) << "took the object the drop zone had just taken";
+  EXPECT_FLOAT_EQ(rat.sceneObject().Position().z, 0.75f);
+
+  Steps(1);
+  ASSERT_NE(rat.targetObject.Get(), nullptr);
+  EXPECT_EQ(rat.targetObject->Name(), "KeyB");
+  for (int frame = 0; frame < 40 && ratRef; ++frame) Steps(1);
+  EXPECT_FALSE(ratRef) << "the rat got home";
+  EXPECT_FALSE(keyBRef) << "with KeyB";
+}
+
 TEST_F(RatTest, ARatTakesLootFromAnotherRatsBackAndTheFirstHomeDestroysIt) {
   engine::SceneObject& key = AddPick("Key", {0.f, 0.f, 0.5f});
   engine::SceneObject& homeA = AddHome({0.f, 0.f, 50.f}, "HomeA");
@@ -331,22 +386,7 @@ TEST_F(RatTest, ARatTakesLootFromAnotherRatsBackAndTheFirstHomeDestroysIt) {
 // the drop zone, the rat turns to the other mission object and takes it home, and the
 // mission can no longer be completed.
 TEST_F(RatTest, ADeliveredTargetSendsTheRatForTheNextAndAStolenItemBlocksTheMission) {
-  auto& managers = e.CreateObject("Managers");
-  auto* manager = managers.AddComponent<MissionManager>();
-  Mission mission;
-  for (const char* name : {"KeyA", "KeyB"}) {
-    mission.items.push_back(MissionItem{name, nullptr});
-    mission.missionUIImageSlots.emplace_back(e.CreateObject(std::string("Slot") + name).AddComponent<engine::Image>());
-    mission.tickObjects.emplace_back(&e.CreateObject(std::string("Tick") + name));
-  }
-  auto& zone = e.CreateObject("DropZone");
-  zone.SetPosition({10.f, 0.f, 0.f});
-  auto* volume = zone.AddComponent<engine::BoxCollider>();
-  volume->isTrigger = true;
-  volume->size = glm::vec3(2.f);
-  zone.AddComponent<MissionDropZone>()->missionManager = manager;
-  mission.dropZone = &zone;
-  manager->missions.push_back(std::move(mission));
+  const auto [manager, zone] = AddMission({"KeyA", "KeyB"}, {10.f, 0.f, 0.f}, 2.f);
 
   engine::SceneObject& keyA = AddPick("KeyA", {0.f, 0.f, 2.f});
   keyA.AddComponent<engine::BoxCollider>()->size = glm::vec3(0.2f);
@@ -358,8 +398,8 @@ TEST_F(RatTest, ADeliveredTargetSendsTheRatForTheNextAndAStolenItemBlocksTheMiss
 
   Steps(2);  // the manager sets the mission up; the rat goes for KeyA, the nearer
   ASSERT_EQ(rat.targetObject.Get(), &keyA);
-  zone.SetActive(true);  // as picking an object up would
-  keyA.SetPosition(zone.Position());
+  zone->SetActive(true);  // as picking an object up would
+  keyA.SetPosition(zone->Position());
   Steps(1);  // delivered: accepted and destroyed
   ASSERT_EQ(manager->collectedCount, 1);
   Steps(1);
@@ -392,16 +432,14 @@ TEST_F(RatTest, StandsStillWhilePaused) {
 class RatSceneTest : public ::testing::Test {
  protected:
   bool Stage(const std::string& text, std::string& error) {
-    return engine::StageSceneText(t.engine, text, "scenes/T.json", staged, error);
+    const bool ok = scene.Stage(text);
+    error = scene.error;
+    return ok;
   }
-  std::vector<std::string> Problems() {
-    engine::ValidationReport report;
-    report.scene = "T.json";
-    engine::ValidateStaged(t.engine, staged, report);
-    return report.Problems();
-  }
+  std::vector<std::string> Problems() const { return scene.Problems(); }
   TestEngine t{RegisterEnemyTypes};
-  engine::StagedScene staged;
+  testing_support::SceneFixture scene{t.engine, "scenes/T.json"};
+  engine::StagedScene& staged = scene.staged;
 };
 
 TEST_F(RatSceneTest, FieldsAndTheHomeLinkLoadWithTheirDefaults) {

@@ -21,12 +21,18 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Render.h"
-#include "platform/engine/SceneLoader.h"
 #include "platform/fpkit/FirstPersonController.h"
 #include "platform/fpkit/PickUpInteraction.h"
+#include "support/SceneFixture.h"
+#include "support/SceneJson.h"
 #include "support/TestEngine.h"
 
 using nlohmann::json;
+using testing_support::ComponentOf;
+using testing_support::ObjectAt;
+using testing_support::Ref;
+using testing_support::RemoveComponent;
+using testing_support::RemoveObject;
 using testing_support::TestEngine;
 
 namespace {
@@ -46,8 +52,6 @@ class Presses final : public engine::InputSource {
   bool interact = false;
   bool pick = false;
 };
-
-json Ref(const std::string& path) { return {{"ref", path}}; }
 
 /// The level: a player facing the switch 2 m ahead, a mission with button points, a drop
 /// zone and a spawn point, the switch panel in its required layout, and a spawn point at eye
@@ -124,51 +128,6 @@ json Level() {
                     {{"name", "SpawnPoint"}, {"position", {0, 1.6, 5}}, {"rotation", {0, 45, 0}}}})}};
 }
 
-json& Object(json& level, const std::string& path) {
-  json* list = &level["objects"];
-  json* found = nullptr;
-  std::size_t start = 0;
-  while (true) {
-    const auto slash = path.find('/', start);
-    const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    found = nullptr;
-    for (json& o : *list)
-      if (o["name"] == name) found = &o;
-    if (!found) throw std::runtime_error("no object " + path);
-    if (slash == std::string::npos) return *found;
-    list = &(*found)["children"];
-    start = slash + 1;
-  }
-}
-
-json& ComponentOf(json& object, const std::string& type) {
-  for (json& c : object["components"])
-    if (c["type"] == type) return c;
-  throw std::runtime_error("no component " + type);
-}
-
-void RemoveObject(json& level, const std::string& path) {
-  const auto slash = path.rfind('/');
-  json& list = slash == std::string::npos ? level["objects"] : Object(level, path.substr(0, slash))["children"];
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  for (auto it = list.begin(); it != list.end(); ++it)
-    if ((*it)["name"] == name) {
-      list.erase(it);
-      return;
-    }
-  throw std::runtime_error("no object " + path);
-}
-
-void RemoveComponent(json& object, const std::string& type) {
-  json& list = object["components"];
-  for (auto it = list.begin(); it != list.end(); ++it)
-    if ((*it)["type"] == type) {
-      list.erase(it);
-      return;
-    }
-  throw std::runtime_error("no component " + type);
-}
-
 class Switch : public ::testing::Test {
  protected:
   Switch() : input(std::make_shared<Presses>()) {
@@ -179,18 +138,15 @@ class Switch : public ::testing::Test {
 
   /// Checks and builds the level; returns the scene check's lines.
   std::vector<std::string> Load(const json& level) {
-    engine::StagedScene staged;
-    std::string error;
-    EXPECT_TRUE(engine::StageSceneText(t.engine, level.dump(), "T.json", staged, error)) << error;
-    engine::ValidationReport report;
-    report.scene = "T.json";
-    engine::ValidateStaged(t.engine, staged, report);
-    t.engine.AttachStaged(std::move(staged));
+    testing_support::SceneFixture scene(t.engine);
+    EXPECT_TRUE(scene.Stage(level.dump())) << scene.error;
+    const std::vector<std::string> problems = scene.Problems();
+    scene.Attach();
     t.Steps(1);  // the mission manager sets up mission 0 (hiding its button points and drop zone)
     sw = t.engine.FindObjectOfType<DemoSwitchActivationScript>();
     controller = t.engine.FindObjectOfType<engine::FirstPersonController>();
     manager = MissionManager::instance.Get();
-    return report.Problems();
+    return problems;
   }
 
   engine::SceneObject* Obj(const std::string& path) const {
@@ -285,7 +241,7 @@ TEST_F(Switch, SpawnsACopyNamedExactlyLikeItsTemplateHalfASecondLater) {
 
 TEST_F(Switch, TurnsThePlayerToTheSpawnPoint) {
   json level = Level();
-  Object(level, "SpawnPoint")["position"] = {5, 0, 5};
+  ObjectAt(level, "SpawnPoint")["position"] = {5, 0, 5};
   Load(level);
   Press();
   EXPECT_TRUE(controller->IsTurning());
@@ -327,7 +283,7 @@ TEST_F(Switch, ReleasesWhenTheSoundHasEndedAndCanBePressedAgain) {
 
 TEST_F(Switch, SpawnedRatTakesTheSpawnPointAsItsHome) {
   json level = Level();
-  ComponentOf(Object(level, kSwitchPath), "DemoSwitchActivationScript")["objectToSpawn"] = {{"prefab", "Rat"}};
+  ComponentOf(ObjectAt(level, kSwitchPath), "DemoSwitchActivationScript")["objectToSpawn"] = {{"prefab", "Rat"}};
   Load(level);
   Press();
   t.Steps(30);
@@ -340,7 +296,7 @@ TEST_F(Switch, SpawnedRatTakesTheSpawnPointAsItsHome) {
 
 TEST_F(Switch, WithoutSpawnPointOrTemplateNothingIsSpawned) {
   json level = Level();
-  json& c = ComponentOf(Object(level, kSwitchPath), "DemoSwitchActivationScript");
+  json& c = ComponentOf(ObjectAt(level, kSwitchPath), "DemoSwitchActivationScript");
   c.erase("objectToSpawn");
   Load(level);
   Press();
@@ -365,7 +321,7 @@ class EscapeSwitch : public Switch, public ::testing::WithParamInterface<EscapeC
 
 TEST_P(EscapeSwitch, LoadsTheWinSceneAtOnceWithoutTouchingTheTimeScale) {
   json level = Level();
-  json& c = ComponentOf(Object(level, kSwitchPath), "DemoSwitchActivationScript");
+  json& c = ComponentOf(ObjectAt(level, kSwitchPath), "DemoSwitchActivationScript");
   c["isEscapeButton"] = true;
   if (!GetParam().winSceneName.empty()) c["winSceneName"] = GetParam().winSceneName;
   Load(level);
@@ -392,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, EscapeSwitch,
 
 TEST_F(Switch, EscapeWorksAfterTheLastMission) {
   json level = Level();
-  ComponentOf(Object(level, kSwitchPath), "DemoSwitchActivationScript")["isEscapeButton"] = true;
+  ComponentOf(ObjectAt(level, kSwitchPath), "DemoSwitchActivationScript")["isEscapeButton"] = true;
   Load(level);
   manager->currentMissionIndex = 1;
   Press();
@@ -405,7 +361,7 @@ TEST_F(Switch, EscapeWorksAfterTheLastMission) {
 
 TEST_F(Switch, MissionWithoutSpawnPointDoesNotTurnThePlayerButStillSpawns) {
   json level = Level();
-  ComponentOf(Object(level, "Missions"), "MissionManager")["missions"][0].erase("spawnPoint");
+  ComponentOf(ObjectAt(level, "Missions"), "MissionManager")["missions"][0].erase("spawnPoint");
   Load(level);
   ShowButtonPoints();
   Press();
@@ -440,7 +396,7 @@ TEST_F(Switch, WithoutMissionManagerAndPlayerThePressStillSpawns) {
 
 TEST_F(Switch, MissionSpawnPointWithoutTheSwitchsOwnIsReportedAndNothingBreaks) {
   json level = Level();
-  ComponentOf(Object(level, kSwitchPath), "DemoSwitchActivationScript").erase("spawnPoint");
+  ComponentOf(ObjectAt(level, kSwitchPath), "DemoSwitchActivationScript").erase("spawnPoint");
   Load(level);
   Press();
   EXPECT_FALSE(controller->IsTurning());
@@ -503,16 +459,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"LightFixture/demoSwitchLightSource\" below the parent 'SwitchPanel'"}},
         LayoutCase{
             "BulbWithoutRenderer",
-            [](json& l) { RemoveComponent(Object(l, "SwitchPanel/LightFixture/demoSwitchLightBulb"), "MeshRenderer"); },
+            [](json& l) { RemoveComponent(ObjectAt(l, "SwitchPanel/LightFixture/demoSwitchLightBulb"), "MeshRenderer"); },
             kSwitchPath,
             {"a MeshRenderer on 'SwitchPanel/LightFixture/demoSwitchLightBulb'"}},
         LayoutCase{
             "SourceWithoutLight",
-            [](json& l) { RemoveComponent(Object(l, "SwitchPanel/LightFixture/demoSwitchLightSource"), "Light"); },
+            [](json& l) { RemoveComponent(ObjectAt(l, "SwitchPanel/LightFixture/demoSwitchLightSource"), "Light"); },
             kSwitchPath,
             {"a Light on 'SwitchPanel/LightFixture/demoSwitchLightSource'"}},
         LayoutCase{"NoSwitchSound",
-                   [](json& l) { RemoveComponent(Object(l, kPanel), "AudioSource"); },
+                   [](json& l) { RemoveComponent(ObjectAt(l, kPanel), "AudioSource"); },
                    kSwitchPath,
                    {"an AudioSource (the switch sound) on the parent 'SwitchPanel'"}},
         LayoutCase{"NoTestSwitch",
@@ -520,29 +476,29 @@ INSTANTIATE_TEST_SUITE_P(
                    kSwitchPath,
                    {"an active \"testSwitch\" below the switch"}},
         LayoutCase{"TestSwitchHidden",
-                   [](json& l) { Object(l, kMoving)["active"] = false; },
+                   [](json& l) { ObjectAt(l, kMoving)["active"] = false; },
                    kSwitchPath,
                    {"an active \"testSwitch\" below the switch"}},
         LayoutCase{"NoClipAnimation",
-                   [](json& l) { RemoveComponent(Object(l, kMoving), "ClipAnimation"); },
+                   [](json& l) { RemoveComponent(ObjectAt(l, kMoving), "ClipAnimation"); },
                    kSwitchPath,
                    {"a ClipAnimation on 'SwitchPanel/Switch/testSwitch'"}},
         LayoutCase{
             "NoPushClip",
-            [](json& l) { ComponentOf(Object(l, kMoving), "ClipAnimation")["clips"][0]["name"] = "SwitchTop|Push"; },
+            [](json& l) { ComponentOf(ObjectAt(l, kMoving), "ClipAnimation")["clips"][0]["name"] = "SwitchTop|Push"; },
             kSwitchPath,
             {"the clip \"SwitchTop|PushButton\" on 'SwitchPanel/Switch/testSwitch'"}},
         LayoutCase{"NoAnimator",
-                   [](json& l) { RemoveComponent(Object(l, kMoving), "Animator"); },
+                   [](json& l) { RemoveComponent(ObjectAt(l, kMoving), "Animator"); },
                    kSwitchPath,
                    {"an Animator on 'SwitchPanel/Switch/testSwitch'"}},
         LayoutCase{"NoPressState",
-                   [](json& l) { ComponentOf(Object(l, kMoving), "Animator")["states"][1]["name"] = "pressed"; },
+                   [](json& l) { ComponentOf(ObjectAt(l, kMoving), "Animator")["states"][1]["name"] = "pressed"; },
                    kSwitchPath,
                    {"the Animator state \"press\" on 'SwitchPanel/Switch/testSwitch'"}},
         LayoutCase{"NoParent",
                    [](json& l) {
-                     json sw = Object(l, kSwitchPath);
+                     json sw = ObjectAt(l, kSwitchPath);
                      RemoveObject(l, kSwitchPath);
                      sw["position"] = {0, 1.6, 2};
                      ComponentOf(sw, "DemoSwitchActivationScript")["onActivate"][0]["target"] = Ref("Switch");
@@ -562,7 +518,7 @@ class SwitchMovingPart : public Switch, public ::testing::WithParamInterface<Mov
 
 TEST_P(SwitchMovingPart, LastActiveTestSwitchBelowTheSwitchWins) {
   json level = Level();
-  json& sw = Object(level, kSwitchPath);
+  json& sw = ObjectAt(level, kSwitchPath);
   json second = sw["children"][0];
   sw["children"].push_back({{"name", "Cover"}, {"active", !GetParam().hideCover}, {"children", json::array({second})}});
   Load(level);

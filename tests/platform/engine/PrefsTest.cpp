@@ -23,29 +23,16 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "hv_prefs_XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  [[nodiscard]] const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using testing_support::TempDir;
 
 std::string ReadText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -616,6 +603,26 @@ TEST_F(PrefsTest, SaveKilledAtAnyMomentLeavesACompleteFile) {
               std::string(static_cast<std::size_t>(counter % 5000), static_cast<char>('a' + counter % 26)))
         << "round " << round;
   }
+}
+
+TEST(EnginePrefs, TheDataFolderMovesBeforeTheFirstFrameAndTheOldOneIsLeftAlone) {
+  TempDir before, after;
+  WriteText(before.Path() / "prefs.json", R"({"Mode": {"int": 2}})");
+  WriteText(after.Path() / "prefs.json", R"({"Mode": {"int": 1}})");
+  EngineConfig cfg;
+  cfg.loadBuildList = false;
+  cfg.dataDir = before.Path();
+  Engine e(cfg);
+  ASSERT_EQ(e.prefs().GetInt("Mode"), 2);
+  e.UseDataDir(after.Path());
+  EXPECT_EQ(e.prefs().GetInt("Mode"), 1) << "read from the new folder";
+  e.prefs().SetInt("Mode", 0);
+  ASSERT_TRUE(e.prefs().Save());
+  EXPECT_EQ(e.config().dataDir, after.Path());
+  EXPECT_EQ(ReadText(before.Path() / "prefs.json"), R"({"Mode": {"int": 2}})");
+  Prefs reread(after.Path() / "prefs.json", e.log());
+  reread.Load();
+  EXPECT_EQ(reread.GetInt("Mode", -1), 0) << "saved in the new folder";
 }
 
 }  // namespace

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/engine/Assets.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/UI.h"
+#include "support/SceneFixture.h"
+#include "support/TempDir.h"
 #include "support/TestEngine.h"
 
 using testing::HasSubstr;
@@ -113,15 +113,14 @@ class SceneFiles : public ::testing::Test {
  protected:
   void SetUp() override { gAwakes = 0; }
   bool Stage(const std::string& text, std::string& error) {
-    return engine::StageSceneText(t.engine, text, "scenes/T.json", staged, error);
+    const bool ok = scene.Stage(text);
+    error = scene.error;
+    return ok;
   }
-  engine::SceneObject* Staged(const std::string& path) const {
-    for (const auto& o : staged.objects)
-      if (o->Path() == path) return o.get();
-    return nullptr;
-  }
+  engine::SceneObject* Staged(const std::string& path) const { return scene.Staged(path); }
   TestEngine t{RegisterTestTypes};
-  engine::StagedScene staged;
+  testing_support::SceneFixture scene{t.engine, "scenes/T.json"};
+  engine::StagedScene& staged = scene.staged;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -461,16 +460,7 @@ TEST_F(SceneFiles, MissingFileCannotBeRead) {
 
 class SceneLoads : public ::testing::Test {
  protected:
-  SceneLoads() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("hv-scene-loader-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_ / "scenes");
-  }
-  ~SceneLoads() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  SceneLoads() { std::filesystem::create_directories(dir_ / "scenes"); }
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / "scenes" / (name + ".json")) << text;
   }
@@ -479,7 +469,8 @@ class SceneLoads : public ::testing::Test {
     cfg.assetsDir = dir_;
     return cfg;
   }
-  std::filesystem::path dir_;
+  testing_support::TempDir tmp_{"hv-scene-loader"};
+  std::filesystem::path dir_ = tmp_.path;
 };
 
 TEST_F(SceneLoads, FailedLoadLeavesTheRunningSceneAndLogsTheError) {
@@ -585,10 +576,7 @@ class Validation : public SceneFiles {
   std::vector<std::string> Validate(const std::string& text) {
     std::string error;
     EXPECT_TRUE(Stage(text, error)) << error;
-    engine::ValidationReport report;
-    report.scene = "T.json";
-    engine::ValidateStaged(t.engine, staged, report);
-    return report.Problems();
+    return scene.Problems();
   }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
+#include "support/TempDir.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -179,7 +180,8 @@ TEST(SettingsFile, SetCreatesThePathAndReplacesPlainValuesOnIt) {
 }
 
 TEST(SettingsFile, TheEngineReadsTheFileItIsGiven) {
-  const auto file = std::filesystem::temp_directory_path() / "hv-settings-engine-test.json";
+  const testing_support::TempDir dir;
+  const auto file = dir.path / "build.json";
   {
     std::ofstream out(file);
     out << R"({"startup": {"chain": "connectivity"}})";
@@ -189,6 +191,18 @@ TEST(SettingsFile, TheEngineReadsTheFileItIsGiven) {
   engine::Engine e(cfg);
   EXPECT_EQ(e.settings().GetString("startup.chain"), "connectivity");
   EXPECT_EQ(e.settings().File(), file.string());
+}
+
+TEST(SettingsFile, ASinkInTheConfigHearsWhyTheFileWasNotRead) {
+  const auto file = std::filesystem::temp_directory_path() / "hv-settings-engine-bad-test.json";
+  std::ofstream(file) << "[1, 2]";
+  engine::EngineConfig cfg = testing_support::TestConfig();
+  cfg.settingsFile = file;
+  auto sink = std::make_shared<engine::MemorySink>();
+  cfg.logSinks.push_back(sink);
+  engine::Engine e(cfg);
+  EXPECT_TRUE(sink->ContainsSubstring("settings: " + file.string() + ": expected an object at the top"));
+  EXPECT_EQ(e.settings().File(), "") << "nothing was read";
   std::filesystem::remove(file);
 }
 

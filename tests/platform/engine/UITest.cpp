@@ -1,6 +1,6 @@
 // The UI model: fill amounts held within 0..1, rectangles from nested anchors, sliders that
-// clamp and notify only on change, buttons calling registered operations by name, and the
-// errors a broken binding logs.
+// clamp and notify only on change, buttons calling registered operations by name, the
+// errors a broken binding logs, and UI fields and bindings as a scene file writes them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/UI.h"
 #include "support/ParamNames.h"
+#include "support/SceneFixture.h"
 #include "support/TestEngine.h"
 
 using testing_support::TestEngine;
@@ -28,6 +29,7 @@ struct Receiver : engine::Component {
   void Add(int n) { calls.push_back("Add " + std::to_string(n)); }
   void Say(std::string s) { calls.push_back("Say " + s); }
   void SetLevel(float v) { calls.push_back("SetLevel " + std::to_string(v)); }
+  void Flag(bool on) { calls.push_back(on ? "Flag on" : "Flag off"); }
 };
 
 void RegisterReceiver(engine::TypeRegistry& r) {
@@ -35,7 +37,8 @@ void RegisterReceiver(engine::TypeRegistry& r) {
       .Op("Ping", &Receiver::Ping)
       .Op("Add", &Receiver::Add)
       .Op("Say", &Receiver::Say)
-      .Op("SetLevel", &Receiver::SetLevel);
+      .Op("SetLevel", &Receiver::SetLevel)
+      .Op("Flag", &Receiver::Flag);
 }
 
 engine::Binding Bind(engine::SceneObject* target, std::string op, int i = 0, std::string s = {}) {
@@ -256,25 +259,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenBinding,
                          ::testing::Values(BrokenCase{"Receiver", "Explode"}, BrokenCase{"Radio", "Ping"}),
                          [](const auto& info) { return std::string(info.param.component) + "_" + info.param.op; });
 
-// --- Registration: the names scene files use ---
+// --- In a scene file ---
 
-TEST_F(UI, SceneFacingNames) {
-  const engine::TypeRegistry& r = t.engine.registry();
-  const engine::TypeInfo* image = r.Find("Image");
-  ASSERT_NE(image, nullptr);
-  EXPECT_TRUE(image->IsA("UIElement"));
-  const engine::FieldInfo* fill = image->FindField("fillAmount");
-  ASSERT_NE(fill, nullptr);
-  ASSERT_TRUE(fill->range.has_value());
-  EXPECT_EQ(*fill->range, std::make_pair(0.0, 1.0));
-  EXPECT_NE(image->FindField("anchor"), nullptr);  // inherited from UIElement
-
-  ASSERT_NE(r.Find("Slider"), nullptr);
-  EXPECT_NE(r.Find("Slider")->FindField("value"), nullptr);
-  const engine::RecordInfo* binding = r.FindRecord(typeid(engine::Binding));
-  ASSERT_NE(binding, nullptr);
-  for (const char* f : {"target", "component", "op", "int", "float", "bool", "string"})
-    EXPECT_NE(binding->FindField(f), nullptr) << f;
+// What a scene author writes reaches the game: an image's inherited layout and its fill, a
+// slider's value, and a button's bindings with an argument of each kind.
+TEST(UIScene, FieldsAndBindingsWrittenInAFileArrive) {
+  TestEngine t{RegisterReceiver};
+  testing_support::SceneFixture scene(t.engine);
+  ASSERT_TRUE(scene.Stage(R"({"objects": [
+    {"name": "Manager", "components": [{"type": "Receiver"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Bar", "components": [{"type": "Image", "anchor": [0, 1], "filled": true, "fillAmount": 0.25}]},
+      {"name": "Volume", "components": [{"type": "Slider", "value": 0.75}]},
+      {"name": "Play", "components": [{"type": "Button", "onClick": [
+        {"target": {"ref": "Manager"}, "component": "Receiver", "op": "Add", "int": 3},
+        {"target": {"ref": "Manager"}, "component": "Receiver", "op": "SetLevel", "float": 0.5},
+        {"target": {"ref": "Manager"}, "component": "Receiver", "op": "Flag", "bool": true},
+        {"target": {"ref": "Manager"}, "component": "Receiver", "op": "Say", "string": "hello"}]}]}]}]})"))
+      << scene.error;
+  EXPECT_TRUE(scene.Problems().empty()) << testing::PrintToString(scene.Problems());
+  scene.Attach();
+  t.Steps(1);
+  auto* bar = t.engine.Find("Canvas/Bar")->GetComponent<engine::Image>();
+  EXPECT_EQ(bar->anchor, glm::vec2(0.f, 1.f));
+  EXPECT_FLOAT_EQ(bar->fillAmount(), 0.25f);
+  EXPECT_FLOAT_EQ(t.engine.Find("Canvas/Volume")->GetComponent<engine::Slider>()->value(), 0.75f);
+  t.engine.Find("Canvas/Play")->GetComponent<engine::Button>()->Click();
+  EXPECT_EQ(t.engine.Find("Manager")->GetComponent<Receiver>()->calls,
+            (std::vector<std::string>{"Add 3", "SetLevel " + std::to_string(0.5f), "Flag on", "Say hello"}));
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/SceneLoader.h"
 #include "platform/fpkit/KitRig.h"
+#include "support/SceneFixture.h"
 
 using kit_testing::KitEngine;
 
@@ -34,16 +34,6 @@ std::string Scene(const std::string& objects) {
   return std::string(R"({"assets": {"clips": {"ding": {"length": 0.5}}}, "objects": [)") + objects + "]}";
 }
 
-std::vector<std::string> Problems(KitEngine& t, const std::string& text) {
-  engine::StagedScene staged;
-  std::string error;
-  EXPECT_TRUE(engine::StageSceneText(t.engine, text, "T.json", staged, error)) << error;
-  engine::ValidationReport report;
-  report.scene = "T.json";
-  engine::ValidateStaged(t.engine, staged, report);
-  return report.Problems();
-}
-
 TEST(KitScene, ActivationEventBoundInTheFileCallsTheOperation) {
   KitEngine t{RegisterReceiver};
   const std::string text = Scene(std::string(kPlayer) + R"(,
@@ -52,11 +42,10 @@ TEST(KitScene, ActivationEventBoundInTheFileCallsTheOperation) {
      "components": [{"type": "BoxCollider", "isStatic": true, "size": [0.3, 0.3, 0.3]},
                     {"type": "ActivatableInteractable", "promptText": "Open the door",
                      "onActivate": [{"target": {"ref": "Door"}, "component": "Receiver", "op": "Ping"}]}]})");
-  EXPECT_TRUE(Problems(t, text).empty());
-  engine::StagedScene staged;
-  std::string error;
-  ASSERT_TRUE(engine::StageSceneText(t.engine, text, "T.json", staged, error)) << error;
-  t.engine.AttachStaged(std::move(staged));
+  testing_support::SceneFixture scene(t.engine);
+  ASSERT_TRUE(scene.Stage(text)) << scene.error;
+  EXPECT_TRUE(scene.Problems().empty());
+  scene.Attach();
   t.Steps(1);
   auto* controller = t.engine.FindObjectOfType<engine::FirstPersonController>();
   ASSERT_NE(controller, nullptr);
@@ -76,7 +65,7 @@ class KitSceneCheck : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(KitSceneCheck, ReportsWhatCannotWork) {
   KitEngine t{RegisterReceiver};
-  const auto problems = Problems(t, Scene(GetParam().objects));
+  const auto problems = testing_support::CheckScene(t.engine, Scene(GetParam().objects));
   if (GetParam().problem.empty()) {
     EXPECT_TRUE(problems.empty()) << problems.front();
   } else {

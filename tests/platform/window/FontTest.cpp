@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/window/Font.h"
+#include "support/TempDir.h"
 
 using engine::DecodeUtf8;
 using engine::Font;
@@ -108,12 +109,12 @@ TEST(FontLoading, AMissingOrBrokenFileNamesTheFile) {
   std::string error;
   EXPECT_FALSE(font.Load("/nonexistent/font.ttf", error));
   EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
-  const auto notAFont = std::filesystem::temp_directory_path() / "hv_window_not_a_font.ttf";
+  const testing_support::TempDir dir;
+  const auto notAFont = dir.path / "not_a_font.ttf";
   { std::FILE* f = std::fopen(notAFont.c_str(), "wb"); ASSERT_NE(f, nullptr); std::fputs("hello", f); std::fclose(f); }
   EXPECT_FALSE(font.Load(notAFont, error));
   EXPECT_NE(error.find("not a TrueType font"), std::string::npos);
   EXPECT_FALSE(font.loaded());
-  std::filesystem::remove(notAFont);
 }
 
 }  // namespace

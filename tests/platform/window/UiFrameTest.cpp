@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/UI.h"
 #include "platform/window/UiFrame.h"
+#include "UiElements.h"
 #include "support/TestEngine.h"
 
 using engine::Button;
@@ -71,12 +72,7 @@ class UiFrameTest : public ::testing::Test {
   }
   template <class T>
   T* Element(SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos = {0, 0}) {
-    SceneObject& o = t.engine.CreateObject(name, &parent);
-    T* e = o.AddComponent<T>();
-    e->anchor = anchor;
-    e->size = size;
-    e->position = pos;
-    return e;
+    return window_test::AddElement<T>(t.engine, parent, name, anchor, size, pos);
   }
   // The frame stays here, so what a test reads from it lives until the next Build.
   const UiFrame& Build(glm::vec2 window = {1280, 720}) {

@@ -1,14 +1,15 @@
 // The game window's event handling, in process under a virtual display: SDL events pushed
 // into the real window reach the game as they would from a player. A click on a menu
-// button calls its binding, Esc calls the pause binding, W walks, focus lost and gained
-// reach the components. Without a display these tests re-run themselves under xvfb-run.
+// button calls its binding, Esc pauses through the game's link, W walks, focus lost and
+// gained reach the components, and a press takes back the keyboard another window left with
+// nobody. Without a display these tests re-run themselves under xvfb-run.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@
 #include "platform/engine/UI.h"
 #include "platform/fpkit/FirstPersonController.h"
 #include "platform/fpkit/KitTypes.h"
+#include "platform/window/GameLink.h"
 #include "platform/window/GameWindow.h"
+#include "support/RunGame.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -36,8 +39,37 @@ struct Listener : engine::Component {
 
 void Register(engine::TypeRegistry& r) {
   engine::RegisterKitTypes(r);
-  r.Component<Listener>("Listener").Op("Play", &Listener::Play).Op("Pause", &Listener::Pause);
+  r.Component<Listener>("Listener").Op("Play", &Listener::Play);
 }
+
+std::string ReadAll(const std::string& file) {
+  std::string text;
+  if (FILE* f = std::fopen(file.c_str(), "r")) {
+    char buf[4096];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
+    std::fclose(f);
+  }
+  return text;
+}
+
+// The game as the window sees it, for these tests: the kit's controller is the player, and
+// Esc pauses through the listener.
+struct TestLink final : engine::GameLink {
+  TestLink(engine::Engine& e, Listener*& l) : engine(e), listener(l) {}
+  bool PlayerInControl() const override {
+    const auto* player = engine.FindObjectOfType<engine::FirstPersonController>();
+    return player && player->enabled();
+  }
+  std::string Prompt() const override { return {}; }
+  bool Pause() override {
+    listener->Pause();
+    return true;
+  }
+  bool Resume() override { return false; }
+  engine::Engine& engine;
+  Listener*& listener;
+};
 
 bool HaveDisplay() {
   const char* d = std::getenv("DISPLAY");
@@ -57,6 +89,7 @@ class WindowEvents : public ::testing::Test {
     std::string error;
     window = engine::GameWindow::Open(t.engine, config, error);
     ASSERT_TRUE(window) << error;
+    window->SetGame(std::make_shared<TestLink>(t.engine, listener));
   }
   void Frames(int n) {
     ASSERT_TRUE(window) << "no window to step";
@@ -67,6 +100,27 @@ class WindowEvents : public ::testing::Test {
       window->Render();
       window->Present();
     }
+  }
+  // Frames on the wall clock: SDL reports a focus change a fifth of a second after X does.
+  void RealFrames(double seconds) {
+    const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000.0);
+    while (SDL_GetTicks64() < until) {
+      Frames(1);
+      SDL_Delay(10);
+    }
+  }
+  // Another program's window on the same display for a moment: the game itself, showing the
+  // test house for a screenshot, as a benchmark or a second run would.
+  static void AnotherWindowComesAndGoes() {
+    const std::string dir = "/tmp/hv_window_other_" + std::to_string(getpid());
+    const std::string cmd = "mkdir -p '" + dir + "' && " + window_test::kNoLeakCheck + "SDL_AUDIODRIVER=dummy '" + HV_HOLLOWVIGIL_EXE +
+                            "' --assets '" + HV_TEST_DATA_DIR + "/window' --start-scene WindowHouse --data-dir '" + dir +
+                            "' --screenshot '" + dir + "/shot.png' --at 0.2 --quit-after > '" + dir + ".log' 2>&1";
+    const int status = std::system(cmd.c_str());
+    const std::string output = ReadAll(dir + ".log");
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove(dir + ".log");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << output;
   }
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
   static void Click(int x, int y) {
@@ -194,6 +248,39 @@ TEST_F(WindowEvents, FocusLostAndGainedReachTheComponents) {
   EXPECT_TRUE(t.engine.device().HasFocus());
 }
 
+// With no window manager a window that opens takes the keyboard, and when it closes the
+// keyboard is left with no window at all: keys, the mouse and Esc reach nobody. A press on
+// the game's window takes it back.
+TEST_F(WindowEvents, APressTakesTheKeyboardBackFromAWindowThatCameAndWent) {
+  BuildPlayer();
+  Open();
+  Frames(2);
+  AnotherWindowComesAndGoes();
+  RealFrames(0.5);
+  ASSERT_EQ(SDL_GetKeyboardFocus(), nullptr) << "the other window did not take the keyboard";
+  EXPECT_EQ(listener->calls, std::vector<std::string>{"blur"});
+  const float startZ = controller->sceneObject().Position().z;
+  Key(SDL_SCANCODE_W, true);
+  Frames(20);
+  Key(SDL_SCANCODE_W, false);
+  Frames(1);
+  EXPECT_FLOAT_EQ(controller->sceneObject().Position().z, startZ) << "played on without the keyboard";
+
+  Click(640, 360);
+  RealFrames(0.5);
+  EXPECT_NE(SDL_GetKeyboardFocus(), nullptr) << "the press did not take the keyboard back";
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"blur", "focus"}));
+  EXPECT_TRUE(t.engine.device().HasFocus());
+  Key(SDL_SCANCODE_W, true);
+  Frames(30);
+  Key(SDL_SCANCODE_W, false);
+  EXPECT_GT(controller->sceneObject().Position().z, startZ + 0.3f) << "W did not walk after the press";
+  Key(SDL_SCANCODE_ESCAPE, true);
+  Key(SDL_SCANCODE_ESCAPE, false);
+  Frames(1);
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"blur", "focus", "Pause"}));
+}
+
 TEST_F(WindowEvents, TheWindowIsTheEnginesInputSourceWhileOpen) {
   Open();
   EXPECT_NE(t.engine.inputSource(), nullptr);
@@ -204,26 +291,16 @@ TEST_F(WindowEvents, TheWindowIsTheEnginesInputSourceWhileOpen) {
 // Re-runs the tests above inside a virtual display when this process has none.
 TEST(WindowEventsUnderXvfb, PassInAVirtualDisplay) {
   if (HaveDisplay()) GTEST_SKIP() << "a display is here: WindowEvents ran directly";
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
+  if (!window_test::HaveXvfbRun())
     GTEST_SKIP() << "xvfb-run is not installed: the window's event handling cannot be tried here";
   char self[4096] = {};
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);
-  const std::string cmd = std::string(window_test::kNoLeakCheck) + "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
-                          "' --gtest_filter='WindowEvents.*' > /tmp/hv_window_events_" + std::to_string(getpid()) +
-                          ".log 2>&1";
-  const int status = std::system(cmd.c_str());
-  const std::string log = "/tmp/hv_window_events_" + std::to_string(getpid()) + ".log";
-  std::string output;
-  if (FILE* f = std::fopen(log.c_str(), "r")) {
-    char buf[4096];
-    size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) output.append(buf, got);
-    std::fclose(f);
-  }
-  std::remove(log.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-  EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+  const auto r = testing_support::RunCommand(std::string(window_test::kNoLeakCheck) +
+                                             "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
+                                             "' --gtest_filter='WindowEvents.*'");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.find("[  SKIPPED ]"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -5,25 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <glm/glm.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "XvfbRun.h"
+#include "support/RunGame.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -31,8 +28,6 @@ namespace {
 
 const fs::path kTestAssets = fs::path(HV_TEST_DATA_DIR) / "window";
 const fs::path kShippedAssets;  // empty: the executable's own assets
-
-bool HaveXvfbRun() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
 
 struct Picture {
   int width = 0, height = 0;
@@ -78,32 +73,8 @@ bool LoadPicture(const fs::path& file, Picture& out) {
   return true;
 }
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;
-};
-
-// Runs a shell command, capturing stdout and stderr together.
-RunResult Shell(const std::string& command, const fs::path& log) {
-  RunResult r;
-  const int status = std::system((command + " > '" + log.string() + "' 2>&1").c_str());
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(log);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  r.output = ss.str();
-  return r;
-}
-
-fs::path FreshDir(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("hv_window_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
 std::string GameCommand(const fs::path& assets, const std::string& scene, const fs::path& data) {
-  std::string cmd = std::string("'") + HV_HOLLOWVIGIL_EXE + "' --data-dir '" + data.string() + "' --start-scene " + scene;
+  std::string cmd = testing_support::GameExecutable() + " --data-dir '" + data.string() + "' --start-scene " + scene;
   if (!assets.empty()) cmd += " --assets '" + assets.string() + "'";
   return cmd;
 }
@@ -118,6 +89,8 @@ struct ShotCase {
   std::function<void(const Picture&)> judge;
   const char* env = "";  // extra environment for the run
   const char* glContext = "OpenGL ES 3.0 context";  // the kind of context the run must get
+  glm::ivec2 screen{1280, 720};  // the virtual display; the picture is this size
+  const char* args = "";         // extra command line (--fullscreen)
 };
 void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name << " (" << c.scene << ")"; }
 
@@ -161,31 +134,58 @@ void JudgeLitRoom(const Picture& p) {
 
 void JudgeAnyScene(const Picture& p) { NotOneFlatColour(p); }
 
+// The shipped level full screen on a display of any shape: the HUD reaches the picture's top
+// corners (the item slots at the left, the pause button's bars at the right), the objective
+// under the slots is text of a readable height, and no band of the picture is left black.
+void JudgeLevelHud(const Picture& p) {
+  NotOneFlatColour(p);
+  const float band = 0.1f * 720.f / static_cast<float>(p.height);  // the HUD's top strip
+  EXPECT_GT(p.ShareUnlike(p.At(p.width / 2, 2), 0.f, 0.f, 0.3f, band), 0.05f) << "no item slots in the top left";
+  float bars = 0.f;
+  for (int y = 0; y < static_cast<int>(band * p.height); ++y)
+    for (int x = static_cast<int>(0.8f * p.width); x < p.width; ++x) bars = std::max(bars, Picture::Luma(p.At(x, y)));
+  EXPECT_GT(bars, 0.6f) << "no pause button in the top right";
+  // The objective's letters: rows with light pixels between the slots and the lamp.
+  int first = -1, last = -1;
+  for (int y = static_cast<int>(band * p.height); y < static_cast<int>(2.f * band * p.height); ++y)
+    for (int x = 0; x < static_cast<int>(0.4f * p.width); ++x)
+      if (Picture::Luma(p.At(x, y)) > 0.45f) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  EXPECT_GE(last - first + 1, 12) << "the objective is missing or too small to read";
+  for (float y0 = 0.f; y0 < 1.f; y0 += 0.25f)
+    EXPECT_GT(p.MeanLuma(0.f, y0, 1.f, y0 + 0.25f), 0.01f) << "a black band from " << y0 << " of the height";
+}
+
 class WindowScreenshots : public ::testing::TestWithParam<ShotCase> {};
 
 TEST_P(WindowScreenshots, PictureLooksRight) {
-  if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed: the windowed screenshots cannot be taken here";
+  if (!window_test::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed: the windowed screenshots cannot be taken here";
   const ShotCase& c = GetParam();
-  const fs::path dir = FreshDir(c.name);
+  testing_support::TempDir tmp("hv-window");
+  tmp.keepIfFailed = true;  // the pictures, for a look
+  const fs::path& dir = tmp.path;
   const fs::path shot = dir / "shot.png";
   const fs::path early = dir / "early.png";
   // Two shots, paired with their times in order; the dummy audio driver runs the mixer's
   // thread without a sound card.
-  const std::string cmd = std::string(c.env) + " " + window_test::kNoLeakCheck + "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
-                          GameCommand(c.assets, c.scene, dir / "data") + " --screenshot '" + early.string() +
+  const std::string screen = std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y);
+  const std::string cmd = std::string(c.env) + " " + window_test::kNoLeakCheck + "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 " +
+                          screen + "x24' " + GameCommand(c.assets, c.scene, dir / "data") + " " + c.args + " --screenshot '" + early.string() +
                           "' --at 0.1 --screenshot '" + shot.string() + "' --at " + std::to_string(c.at) +
                           " --quit-after";
-  const RunResult r = Shell(cmd, dir / "run.log");
+  const auto r = testing_support::RunCommand(cmd);
   ASSERT_EQ(r.exitCode, 0) << cmd << "\n" << r.output;
   EXPECT_NE(r.output.find("window: screenshot " + shot.string()), std::string::npos) << r.output;
   EXPECT_TRUE(fs::exists(early));
   EXPECT_NE(r.output.find(std::string(", ") + c.glContext), std::string::npos) << "wrong GL context:\n" << r.output;
   Picture p;
   ASSERT_TRUE(LoadPicture(shot, p)) << "cannot read " << shot;
-  EXPECT_EQ(p.width, 1280);
-  EXPECT_EQ(p.height, 720);
+  EXPECT_EQ(p.width, c.screen.x);
+  EXPECT_EQ(p.height, c.screen.y);
   c.judge(p);
-  if (!HasFailure()) fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,7 +194,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ShotCase{"LitRoom", kTestAssets, "WindowHouse", 0.6, JudgeLitRoom},
                       ShotCase{"LitRoomOnDesktopGl", kTestAssets, "WindowHouse", 0.6, JudgeLitRoom,
                                "HOLLOWVIGIL_GL=desktop", "OpenGL 3.3 core context"},
-                      ShotCase{"ShippedMainMenu", kShippedAssets, "MainMenu", 0.6, JudgeAnyScene}),
+                      ShotCase{"ShippedMainMenu", kShippedAssets, "MainMenu", 0.6, JudgeAnyScene},
+                      ShotCase{"LevelFullScreenPortrait9x16", kShippedAssets, "Gameplay", 1.0, JudgeLevelHud, "",
+                               "OpenGL ES 3.0 context", {720, 1280}, "--fullscreen"},
+                      ShotCase{"LevelFullScreenTall9x21", kShippedAssets, "Gameplay", 1.0, JudgeLevelHud, "",
+                               "OpenGL ES 3.0 context", {720, 1680}, "--fullscreen"},
+                      ShotCase{"LevelFullScreenUltraWide21x9", kShippedAssets, "Gameplay", 1.0, JudgeLevelHud, "",
+                               "OpenGL ES 3.0 context", {1680, 720}, "--fullscreen"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Without a display ---
@@ -204,30 +210,30 @@ INSTANTIATE_TEST_SUITE_P(
 class WindowWithoutDisplay : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WindowWithoutDisplay, SaysSoAndTheAutopilotPlaysHeadless) {
-  const fs::path dir = FreshDir("nodisplay");
+  const testing_support::TempDir tmp("hv-window");
+  const fs::path& dir = tmp.path;
   const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + GetParam() + " " +
                           GameCommand(kTestAssets, "WindowMenu", dir / "data") + " --seconds 0.2";
-  const RunResult r = Shell(cmd, dir / "run.log");
+  const auto r = testing_support::RunCommand(cmd);
   EXPECT_NE(r.output.find("the autopilot plays headless instead"), std::string::npos) << r.output;
   // The test menu has no way on, so the autopilot's time runs out: its verdict, exit 1.
   EXPECT_NE(r.output.find("autopilot: stuck"), std::string::npos) << r.output;
   EXPECT_EQ(r.exitCode, 1) << r.output;
-  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, WindowWithoutDisplay, ::testing::Values("SDL_VIDEODRIVER=x11", ""),
                          [](const auto& info) { return std::string(*info.param ? "namedX11" : "fallback"); });
 
 TEST(WindowWithoutDisplayShots, ScreenshotsThatCannotBeTakenFailTheRun) {
-  const fs::path dir = FreshDir("nodisplayshot");
+  const testing_support::TempDir tmp("hv-window");
+  const fs::path& dir = tmp.path;
   const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
                           GameCommand(kTestAssets, "WindowMenu", dir / "data") + " --seconds 0.2 --screenshot '" +
                           (dir / "x.png").string() + "' --at 0.1";
-  const RunResult r = Shell(cmd, dir / "run.log");
+  const auto r = testing_support::RunCommand(cmd);
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_NE(r.output.find("no screenshots written"), std::string::npos) << r.output;
   EXPECT_FALSE(fs::exists(dir / "x.png"));
-  fs::remove_all(dir);
 }
 
 }  // namespace

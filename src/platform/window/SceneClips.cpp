@@ -1,5 +1,5 @@
-// Registry-driven commands of the window: the pause key and the scene's clips.
-#include "platform/window/WindowCommands.h"
+// The clips a scene may play, read from its components' registered fields.
+#include "platform/window/SceneClips.h"
 
 #include <algorithm>
 
@@ -7,24 +7,6 @@
 #include "platform/engine/TypeRegistry.h"
 
 namespace engine {
-
-Component* FindPauseTarget(const Engine& engine) {
-  for (const auto& up : engine.AllObjects()) {
-    const SceneObject& o = *up;
-    if (!o.IsAlive() || o.IsTemplate() || !o.IsAttached() || !o.ActiveInHierarchy()) continue;
-    for (const auto& c : o.Components()) {
-      if (!c->IsAlive() || !c->enabled() || !c->Type()) continue;
-      const OpInfo* op = c->Type()->FindOp("Pause");
-      if (op && op->arg == ArgKind::None) return c.get();
-    }
-  }
-  return nullptr;
-}
-
-bool CallPauseBinding(Engine& engine) {
-  Component* c = FindPauseTarget(engine);
-  return c && CallOperation(*c, "Pause");
-}
 
 std::vector<std::shared_ptr<const AudioClip>> SceneClips(const Engine& engine) {
   std::vector<std::shared_ptr<const AudioClip>> clips;

@@ -1,0 +1,2 @@
+// Built as a window source: the engine's headers are within reach (the control case).
+#include "platform/engine/Engine.h"
