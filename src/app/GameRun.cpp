@@ -13,6 +13,9 @@
 
 #include "app/RunLoop.h"
 #include "app/Runs.h"
+#include "platform/engine/Settings.h"
+#include "platform/services/FileServiceLogSink.h"
+#include "platform/services/simulated/SimulatedServices.h"
 
 namespace app {
 
@@ -76,6 +79,16 @@ std::unique_ptr<GameRun> GameRun::Open(const RunOptions& options, std::shared_pt
   run->sink_ = sink;
   run->engine_ = MakeGameEngine(run->options_, std::move(sink));
   if (!run->engine_) return nullptr;
+  if (!options.serviceLog.empty()) {
+    std::string error;
+    run->serviceLog_ = services::FileServiceLogSink::Open(options.serviceLog, error);
+    if (!run->serviceLog_) {
+      std::fprintf(stderr, "hollowvigil: --service-log: %s\n", error.c_str());
+      exitCode = 2;
+      return nullptr;
+    }
+  }
+  run->InstallServices();
   if (auto code = CheckStartScene(*run->engine_, options.startScene)) {
     exitCode = *code;
     return nullptr;
@@ -106,7 +119,14 @@ bool GameRun::UseFreshDataUnlessGiven() {
   if (!MakeFreshDataDir()) return false;
   options_.dataDir = fresh_;
   engine_->UseDataDir(fresh_);
+  InstallServices();  // their files and caches move too
   return true;
+}
+
+void GameRun::InstallServices() {
+  if (!options_.remoteConfigUrl.empty()) engine_->settings().SetString("remoteConfig.url", options_.remoteConfigUrl);
+  services::SimulatedServices installed(*engine_);
+  if (serviceLog_) installed.log().AddSink(serviceLog_);
 }
 
 int GameRun::Play(RunDriver& driver) { return RunFrames(*engine_, driver); }

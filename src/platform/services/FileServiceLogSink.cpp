@@ -10,7 +10,7 @@ std::shared_ptr<FileServiceLogSink> FileServiceLogSink::Open(const std::string& 
   if (target == "-") return std::shared_ptr<FileServiceLogSink>(new FileServiceLogSink(stdout, false));
   std::FILE* f = std::fopen(target.c_str(), "we");
   if (!f) {
-    error = "cannot write the service log " + target + ": " + std::strerror(errno);
+    error = "cannot write " + target + ": " + std::strerror(errno);
     return nullptr;
   }
   return std::shared_ptr<FileServiceLogSink>(new FileServiceLogSink(f, true));
