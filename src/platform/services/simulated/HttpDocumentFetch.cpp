@@ -37,16 +37,23 @@ std::string ErrorText(httplib::Error error, std::chrono::milliseconds timeout) {
 }
 
 // Cuts the client's connection when the deadline passes or the worker is asked to stop,
-// unless the exchange finished first.
+// unless the exchange finished first. A cut made before the request has its connection would
+// be lost, so it is made again until the exchange is over.
 class Watchdog {
  public:
+  static constexpr std::chrono::milliseconds kRecut{10};
+
   Watchdog(httplib::Client& client, std::chrono::steady_clock::time_point deadline, std::stop_token stop)
       : thread_([this, &client, deadline, stop] {
           std::unique_lock lock(mutex_);
           if (wake_.wait_until(lock, stop, deadline, [this] { return finished_; })) return;
           fired_ = true;
-          lock.unlock();
-          client.stop();
+          while (!finished_) {
+            lock.unlock();
+            client.stop();
+            lock.lock();
+            wake_.wait_for(lock, kRecut, [this] { return finished_; });
+          }
         }) {}
   ~Watchdog() { Finish(); }
   /// @brief The exchange is over; waits for the watchdog to end. True when it had cut it.

@@ -323,18 +323,22 @@ TEST_F(RemoteConfigHttpThreads, OnTheSystemClockTheCompletionComesAsSoonAsItArri
 }
 
 TEST_F(RemoteConfigHttpThreads, ACompletionIsDroppedWhenTheEngineIsGoneAndTheWorkerStopsAtOnce) {
+  // The engine goes at different moments of the worker's fetch: before it starts, while it
+  // connects, while it waits for the stalled answer. Its limit is 20 s.
   auto fired = std::make_shared<int>(0);
-  auto started = std::chrono::steady_clock::now();
-  {
-    Game g(dir.path, server.Url("/stall"), 20000);
-    g.client().fetchCompleted.Subscribe([fired](const services::ConfigResponse&) { ++*fired; });
-    g.client().FetchConfigs({}, {});
-    for (int i = 0; i < 5; ++i) g.engine.Step(kFrame);
-    started = std::chrono::steady_clock::now();
+  for (int frames = 0; frames < 6; ++frames) {
+    auto started = std::chrono::steady_clock::now();
+    {
+      Game g(dir.path, server.Url("/stall"), 20000);
+      g.client().fetchCompleted.Subscribe([fired](const services::ConfigResponse&) { ++*fired; });
+      g.client().FetchConfigs({}, {});
+      for (int i = 0; i < frames; ++i) g.engine.Step(kFrame);
+      started = std::chrono::steady_clock::now();
+    }
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(took, std::chrono::seconds(10)) << "the fetch is cut, not waited out; frames: " << frames;
   }
-  const auto took = std::chrono::steady_clock::now() - started;
   EXPECT_EQ(*fired, 0);
-  EXPECT_LT(took, std::chrono::seconds(10)) << "the fetch is cut, not waited out (its limit is 20 s)";
 }
 
 // --- Requests that are not made ---
