@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "game/frontend/AdText.h"
 #include "game/frontend/AdsConsentFirstController.h"
 #include "game/frontend/FirebaseInitializeCustom.h"
 #include "game/frontend/MenuManager.h"
@@ -152,4 +153,6 @@ void RegisterFrontendTypes(engine::TypeRegistry& registry) {
   registry.Component<RandomTimeDisplay>("RandomTimeDisplay").Field("timeText", &RandomTimeDisplay::timeText);
 
   registry.Component<OpenWifiSettings>("OpenWifiSettings").Op("OpenWiFiSettings", &OpenWifiSettings::OpenWiFiSettings);
+
+  registry.Component<AdText>("AdText");
 }

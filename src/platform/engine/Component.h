@@ -45,7 +45,8 @@ class Component : public Object {
   /// Trigger phase: a collider began to overlap a trigger volume of this object, or this
   /// object's collider began to overlap `other`'s trigger volume. Never at time scale 0.
   virtual void OnTriggerEnter(Collider& other) { (void)other; }
-  /// When the application gains or loses focus.
+  /// When the application gains or loses focus; lost too when a full-screen overlay (an ad)
+  /// opens, and gained in the first frame after it closes (see Engine.h, phase 1c).
   virtual void OnApplicationFocus(bool focused) { (void)focused; }
 
   [[nodiscard]] SceneObject& sceneObject() const { return *object_; }

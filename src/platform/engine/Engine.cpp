@@ -89,8 +89,10 @@ Engine::~Engine() {
   lateUpdaters_.clear();
   for (auto& o : objects_) o->token_->alive = false;
   objects_.clear();
-  // Last: the services' worker threads end here, their posts already dropped.
+  // Last: the services' worker threads end here, their posts already dropped; then the
+  // overlay they may have been drawing on.
   services_.reset();
+  overlay_.reset();
 }
 
 void Engine::OpenPrefs() {
@@ -141,10 +143,15 @@ void Engine::Step(float realDeltaSeconds) {
   PhaseSceneChange();
   phase_ = FramePhase::PostedWork;
   PhasePostedWork();
+  // A delta that is not finite would poison every clock for good; like a negative one it counts as 0.
+  const float real = std::isfinite(realDeltaSeconds) ? std::clamp(realDeltaSeconds, 0.f, Time::kMaxDelta) : 0.f;
+  phase_ = FramePhase::Overlay;
+  if (PhaseOverlay(real)) {
+    EndFrame();  // suspended: the game's phases and clocks stand still
+    return;
+  }
 
   phase_ = FramePhase::Time;
-  // A delta that is not finite would poison every clock for good; like a negative one it counts as 0.
-  float real = std::isfinite(realDeltaSeconds) ? std::clamp(realDeltaSeconds, 0.f, Time::kMaxDelta) : 0.f;
   time_.unscaledDeltaTime_ = real;
   time_.deltaTime_ = real * time_.timeScale_;
   time_.time_ += time_.deltaTime_;
@@ -167,9 +174,27 @@ void Engine::Step(float realDeltaSeconds) {
   PhaseLateUpdate();
   phase_ = FramePhase::Destruction;
   PhaseDestruction();
+  EndFrame();
+}
+
+void Engine::EndFrame() {
   CompactLists();
   clock_->OnFrame();
   phase_ = FramePhase::Idle;
+}
+
+// A full-screen overlay is another screen, as on a phone: while it is up the game stands
+// still and has lost focus; focus comes back in the first frame after it closes.
+bool Engine::PhaseOverlay(float realDelta) {
+  time_.realDeltaTime_ = realDelta;
+  time_.realTime_ += realDelta;
+  const std::shared_ptr<FrameOverlay> overlay = overlay_;  // it may replace itself
+  const bool was = suspended_;
+  if (overlay) overlay->OverlayUpdate(realDelta);
+  suspended_ = overlay && overlay->SuspendsGame();
+  if (suspended_) time_.deltaTime_ = time_.unscaledDeltaTime_ = 0.f;
+  if (suspended_ != was && appFocused_) DeliverFocus(!suspended_);
+  return suspended_;
 }
 
 // The update list holds exactly the components that are started, enabled and on an active
@@ -722,6 +747,11 @@ SceneObject* Engine::FindTemplate(std::string_view name) const {
 }
 
 void Engine::SetApplicationFocus(bool focused) {
+  appFocused_ = focused;
+  if (!suspended_) DeliverFocus(focused);
+}
+
+void Engine::DeliverFocus(bool focused) {
   device_->SetFocus(focused);
   std::vector<Component*> list;
   for (Component* c : components_)

@@ -4,6 +4,11 @@
 //   1 scene change   a load requested during the previous frame happens now
 //   1b posted work   work posted to the main loop (Post), in the order posted; work posted
 //                    while this runs waits for the next frame
+//   1c overlay       the overlay (SetOverlay: a full-screen ad) updates on real time. While it
+//                    suspends the game the frame ends here: no phase 2 to 9 runs, deltas are
+//                    0, time and unscaledTime stand still (realTime and the frame clock move
+//                    on). The game hears OnApplicationFocus(false) here when the overlay
+//                    opens, and OnApplicationFocus(true) here in the first frame after it closes
 //   2 time           deltas, scaled and real clocks
 //   3 start          Start on components enabled but not yet started (creation order)
 //   4 triggers       OnTriggerEnter for overlaps that began (only when deltaTime > 0)
@@ -24,6 +29,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/FrameOverlay.h"
 #include "platform/engine/FrameTask.h"
 #include "platform/engine/Poster.h"
 #include "platform/engine/SceneManager.h"
@@ -69,7 +75,7 @@ struct StagedScene {
   std::vector<std::unique_ptr<SceneObject>> templates;  // every object of each prefab tree, pre-order
 };
 
-enum class FramePhase { Idle, SceneChange, PostedWork, Time, Start, Triggers, Update, DelayedCalls, Tasks, LateUpdate, Destruction };
+enum class FramePhase { Idle, SceneChange, PostedWork, Overlay, Time, Start, Triggers, Update, DelayedCalls, Tasks, LateUpdate, Destruction };
 
 class Engine {
  public:
@@ -118,6 +124,12 @@ class Engine {
   /// @brief The run's outside services (see services::ServicesOf); the engine only keeps them.
   void SetServiceSet(std::shared_ptr<services::ServiceSet> set) { services_ = std::move(set); }
   [[nodiscard]] services::ServiceSet* serviceSet() const { return services_.get(); }
+  /// @brief What is drawn above the game and may suspend it (the run's ad screen); null: none.
+  void SetOverlay(std::shared_ptr<FrameOverlay> overlay) { overlay_ = std::move(overlay); }
+  [[nodiscard]] FrameOverlay* overlay() const { return overlay_.get(); }
+  /// @brief The overlay suspends the game now (a full-screen ad is up): frames run none of
+  /// the game's phases, and input must reach only the overlay's own controls.
+  [[nodiscard]] bool Suspended() const { return overlay_ && overlay_->SuspendsGame(); }
 
   // --- Objects ---
   /// @brief A new active object in the running scene (under `parent` if given).
@@ -162,6 +174,8 @@ class Engine {
 
   // --- Application ---
   /// @brief Focus gained or lost: OnApplicationFocus on every component of an active object.
+  /// Under a suspending overlay the game has lost focus already: the change is kept for when
+  /// the overlay closes (focus comes back then only if the app has it).
   void SetApplicationFocus(bool focused);
 
   /// @brief Frame tasks still running, over every component.
@@ -188,6 +202,9 @@ class Engine {
 
   void PhaseSceneChange();
   void PhasePostedWork();
+  [[nodiscard]] bool PhaseOverlay(float realDelta);
+  void DeliverFocus(bool focused);
+  void EndFrame();
   void PhaseStart();
   void PhaseUpdate();
   void AddUpdater(Component& c);
@@ -227,6 +244,9 @@ class Engine {
   std::shared_ptr<InputSource> input_;
   Poster poster_ = Poster::MakeOpen();
   std::shared_ptr<services::ServiceSet> services_;
+  std::shared_ptr<FrameOverlay> overlay_;
+  bool suspended_ = false;  // the last overlay phase suspended the game (for the focus changes)
+  bool appFocused_ = true;  // the app's own focus (the window's), whatever the overlay does
 
   std::uint64_t serialCounter_ = 0;
   std::vector<std::unique_ptr<SceneObject>> objects_;

@@ -312,9 +312,9 @@ struct GameWindow::Impl {
 
   void UpdateMode() {
     // Play needs someone to play: without a player in control (menus, start-up screens) the
-    // mouse belongs to the UI.
+    // mouse belongs to the UI; so does a full-screen ad (the game suspended).
     const bool playing = game && game->PlayerInControl() && view.camera.present;
-    uiMode = !playing || frame.panelWithButtons || engine.time().timeScale() <= 0.f;
+    uiMode = !playing || frame.panelWithButtons || engine.time().timeScale() <= 0.f || engine.Suspended();
     input->SetGameInput(!uiMode && appFocus);
     if (uiMode) mouseFreed = false;
     const bool wantRelative = !uiMode && !input->touchMode && !mouseFreed && appFocus;

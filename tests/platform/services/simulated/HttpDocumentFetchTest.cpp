@@ -14,7 +14,7 @@ namespace {
 
 using testing_support::TestHttpServer;
 
-TEST(HttpFetchThreads, AStopAtAnyMomentEndsTheExchangeAtOnce) {
+TEST(HttpFetchThreadTest, AStopAtAnyMomentEndsTheExchangeAtOnce) {
   TestHttpServer server;
   server.server().Get("/stall", [&](const httplib::Request&, httplib::Response& res) {
     server.Nap(20000);
@@ -40,7 +40,7 @@ TEST(HttpFetchThreads, AStopAtAnyMomentEndsTheExchangeAtOnce) {
   }
 }
 
-TEST(HttpFetchThreads, ADocumentWithinTheLimitsComesWhole) {
+TEST(HttpFetchThreadTest, ADocumentWithinTheLimitsComesWhole) {
   TestHttpServer server;
   server.Serve("/doc", 200, R"({"AdInter": true})");
   server.Start();

@@ -155,9 +155,9 @@ class Served : public ::testing::Test {
   TestHttpServer server;
 };
 
-using RemoteConfigHttpThreads = Served;
+using RemoteConfigHttpThreadTest = Served;
 
-TEST_F(RemoteConfigHttpThreads, AGoodDocumentIsUsedAndCachedThenServesAfterTheServerIsGone) {
+TEST_F(RemoteConfigHttpThreadTest, AGoodDocumentIsUsedAndCachedThenServesAfterTheServerIsGone) {
   {
     Game g(dir.path, server.Url("/good"));
     const Completed c = g.Fetch();
@@ -186,7 +186,7 @@ TEST_F(RemoteConfigHttpThreads, AGoodDocumentIsUsedAndCachedThenServesAfterTheSe
   }
 }
 
-TEST_F(RemoteConfigHttpThreads, ANewGoodDocumentReplacesTheCache) {
+TEST_F(RemoteConfigHttpThreadTest, ANewGoodDocumentReplacesTheCache) {
   Game(dir.path, server.Url("/good")).Fetch();
   Game g(dir.path, server.Url("/other-good"));
   EXPECT_EQ(g.Fetch().response.requestOrigin, ConfigOrigin::Remote);
@@ -202,7 +202,7 @@ struct Fault {
   const char* problem;
 };
 
-class RemoteConfigFaultThreads : public Served, public ::testing::WithParamInterface<Fault> {
+class RemoteConfigFaultThreadTest : public Served, public ::testing::WithParamInterface<Fault> {
  protected:
   std::string FaultUrl() {
     const std::string path = GetParam().path;
@@ -210,7 +210,7 @@ class RemoteConfigFaultThreads : public Served, public ::testing::WithParamInter
   }
 };
 
-TEST_P(RemoteConfigFaultThreads, TheGoodCacheIsUsedAndLeftAsItWas) {
+TEST_P(RemoteConfigFaultThreadTest, TheGoodCacheIsUsedAndLeftAsItWas) {
   Game(dir.path, server.Url("/good")).Fetch();
   const std::string cached = ReadFile(CacheOf(dir.path));
   ASSERT_EQ(cached, kGood);
@@ -228,7 +228,7 @@ TEST_P(RemoteConfigFaultThreads, TheGoodCacheIsUsedAndLeftAsItWas) {
   EXPECT_TRUE(g.log->ContainsSubstring(GetParam().problem)) << "the engine's log says why";
 }
 
-TEST_P(RemoteConfigFaultThreads, WithoutACacheTheDefaultsAreUsedAndNothingIsCached) {
+TEST_P(RemoteConfigFaultThreadTest, WithoutACacheTheDefaultsAreUsedAndNothingIsCached) {
   Game g(fresh.path, FaultUrl());
   const Completed c = g.Fetch();
   EXPECT_EQ(c.response.requestOrigin, ConfigOrigin::Default);
@@ -240,7 +240,7 @@ TEST_P(RemoteConfigFaultThreads, WithoutACacheTheDefaultsAreUsedAndNothingIsCach
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Faults, RemoteConfigFaultThreads,
+    Faults, RemoteConfigFaultThreadTest,
     ::testing::Values(Fault{"Refused", "", "cannot connect (refused or unreachable)"},
                       Fault{"TimedOut", "/stall", "no complete answer within 300 ms"},
                       Fault{"SlowBody", "/slow-body", "no complete answer within 300 ms"},
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The cache file itself ---
 
-TEST_F(RemoteConfigHttpThreads, ACorruptCacheCountsAsNoneIsLeftForInspectionAndAGoodDocumentReplacesIt) {
+TEST_F(RemoteConfigHttpThreadTest, ACorruptCacheCountsAsNoneIsLeftForInspectionAndAGoodDocumentReplacesIt) {
   const std::string corrupt = R"({"AdInter": tr)";
   std::ofstream(CacheOf(dir.path)) << corrupt;
   {
@@ -271,7 +271,7 @@ TEST_F(RemoteConfigHttpThreads, ACorruptCacheCountsAsNoneIsLeftForInspectionAndA
   EXPECT_EQ(ReadFile(CacheOf(dir.path)), kGood);
 }
 
-TEST_F(RemoteConfigHttpThreads, ACacheThatNoLongerPassesTheKeyTableCountsAsNone) {
+TEST_F(RemoteConfigHttpThreadTest, ACacheThatNoLongerPassesTheKeyTableCountsAsNone) {
   std::ofstream(CacheOf(dir.path)) << R"({"AdInter": 1})";
   Game g(dir.path, server.Url("/404"));
   EXPECT_EQ(g.Fetch().response.requestOrigin, ConfigOrigin::Default);
@@ -280,7 +280,7 @@ TEST_F(RemoteConfigHttpThreads, ACacheThatNoLongerPassesTheKeyTableCountsAsNone)
 
 // --- Completions ---
 
-TEST_F(RemoteConfigHttpThreads, EveryFetchCompletesExactlyOnceInTheOrderAsked) {
+TEST_F(RemoteConfigHttpThreadTest, EveryFetchCompletesExactlyOnceInTheOrderAsked) {
   Game g(dir.path, server.Url("/good"));
   g.client().FetchConfigs({}, {});
   g.client().FetchConfigs({}, {});
@@ -291,7 +291,7 @@ TEST_F(RemoteConfigHttpThreads, EveryFetchCompletesExactlyOnceInTheOrderAsked) {
   EXPECT_EQ(server.Hits(), 2);
 }
 
-TEST_F(RemoteConfigHttpThreads, HeadlessRunsGetTheCompletionAtOneGameTimeWhateverTheServerDoes) {
+TEST_F(RemoteConfigHttpThreadTest, HeadlessRunsGetTheCompletionAtOneGameTimeWhateverTheServerDoes) {
   // Fast, stalled past the time-out, and no address at all: all reach the game in one frame,
   // half a second of game time after the request.
   Game fast(dir.path, server.Url("/good"));
@@ -307,7 +307,7 @@ TEST_F(RemoteConfigHttpThreads, HeadlessRunsGetTheCompletionAtOneGameTimeWhateve
   EXPECT_LE(a, 32u);
 }
 
-TEST_F(RemoteConfigHttpThreads, OnTheSystemClockTheCompletionComesAsSoonAsItArrives) {
+TEST_F(RemoteConfigHttpThreadTest, OnTheSystemClockTheCompletionComesAsSoonAsItArrives) {
   // A fixed delay of 30 s would never be reached here.
   Game g(dir.path, server.Url("/good"), kTimeoutMs, 30.f);
   g.engine.clock().UseSystemClock();
@@ -322,7 +322,7 @@ TEST_F(RemoteConfigHttpThreads, OnTheSystemClockTheCompletionComesAsSoonAsItArri
   EXPECT_EQ(g.done.size(), 1u) << "and only once";
 }
 
-TEST_F(RemoteConfigHttpThreads, ACompletionIsDroppedWhenTheEngineIsGoneAndTheWorkerStopsAtOnce) {
+TEST_F(RemoteConfigHttpThreadTest, ACompletionIsDroppedWhenTheEngineIsGoneAndTheWorkerStopsAtOnce) {
   // The engine goes at different moments of the worker's fetch: before it starts, while it
   // connects, while it waits for the stalled answer. Its limit is 20 s.
   auto fired = std::make_shared<int>(0);
@@ -343,7 +343,7 @@ TEST_F(RemoteConfigHttpThreads, ACompletionIsDroppedWhenTheEngineIsGoneAndTheWor
 
 // --- Requests that are not made ---
 
-TEST_F(RemoteConfigHttpThreads, OfflineNothingIsAskedAndTheCacheServes) {
+TEST_F(RemoteConfigHttpThreadTest, OfflineNothingIsAskedAndTheCacheServes) {
   Game(dir.path, server.Url("/good")).Fetch();
   const int hits = server.Hits();
   Game g(dir.path, server.Url("/stall"));
@@ -353,7 +353,7 @@ TEST_F(RemoteConfigHttpThreads, OfflineNothingIsAskedAndTheCacheServes) {
   EXPECT_TRUE(g.lines->Contains("fetchCompleted cached failed: the network is not reachable"));
 }
 
-TEST_F(RemoteConfigHttpThreads, WithoutAnAddressNothingIsFetchedAndTheCacheServes) {
+TEST_F(RemoteConfigHttpThreadTest, WithoutAnAddressNothingIsFetchedAndTheCacheServes) {
   Game(dir.path, server.Url("/good")).Fetch();
   Game g(dir.path, "");
   EXPECT_EQ(g.Fetch().response.requestOrigin, ConfigOrigin::Cached);
@@ -363,7 +363,7 @@ TEST_F(RemoteConfigHttpThreads, WithoutAnAddressNothingIsFetchedAndTheCacheServe
 
 // --- Values and the service log ---
 
-TEST_F(RemoteConfigHttpThreads, OnlyBooleansReadAsBooleansAnyNumberAsAFloatAndStringsAsStrings) {
+TEST_F(RemoteConfigHttpThreadTest, OnlyBooleansReadAsBooleansAnyNumberAsAFloatAndStringsAsStrings) {
   Game g(dir.path, server.Url("/typed"));
   ASSERT_EQ(g.Fetch().response.requestOrigin, ConfigOrigin::Remote);
   auto& c = g.client();
@@ -379,7 +379,7 @@ TEST_F(RemoteConfigHttpThreads, OnlyBooleansReadAsBooleansAnyNumberAsAFloatAndSt
   EXPECT_EQ(c.GetString("absent", "d"), "d");
 }
 
-TEST_F(RemoteConfigHttpThreads, TheServiceLogShowsWhatWasAskedAndAnsweredButNoQuery) {
+TEST_F(RemoteConfigHttpThreadTest, TheServiceLogShowsWhatWasAskedAndAnsweredButNoQuery) {
   Game g(dir.path, server.Url("/good?token=s3cr3t"));
   g.Fetch();
   (void)g.client().GetBool("AdInter", false);

@@ -163,7 +163,7 @@ std::vector<Checked> Check(Sim& s, int frames) {
   return got;
 }
 
-TEST(SimulatedAnalyticsThreads, TheCheckReachesTheMainLoopAtAFixedGameTimeWithTheKnobsStatus) {
+TEST(SimulatedAnalyticsThreadTest, TheCheckReachesTheMainLoopAtAFixedGameTimeWithTheKnobsStatus) {
   TempDir dir;
   for (const char* status : {"Available", "UnavailableMissing"}) {
     Sim s(dir.path, status);
@@ -177,7 +177,7 @@ TEST(SimulatedAnalyticsThreads, TheCheckReachesTheMainLoopAtAFixedGameTimeWithTh
   }
 }
 
-TEST(SimulatedAnalyticsThreads, ACheckThatCannotPrepareTheFileFailsWithWhy) {
+TEST(SimulatedAnalyticsThreadTest, ACheckThatCannotPrepareTheFileFailsWithWhy) {
   TempDir dir;
   const auto notAFolder = dir.path / "file";
   std::ofstream(notAFolder) << "x";
@@ -190,7 +190,7 @@ TEST(SimulatedAnalyticsThreads, ACheckThatCannotPrepareTheFileFailsWithWhy) {
       << got[0].result.error;
 }
 
-TEST(SimulatedAnalyticsThreads, OnTheSystemClockTheCheckComesAsSoonAsItIsDone) {
+TEST(SimulatedAnalyticsThreadTest, OnTheSystemClockTheCheckComesAsSoonAsItIsDone) {
   TempDir dir;
   Sim s(dir.path);
   s.engine.clock().UseSystemClock();
@@ -204,7 +204,7 @@ TEST(SimulatedAnalyticsThreads, OnTheSystemClockTheCheckComesAsSoonAsItIsDone) {
   EXPECT_EQ(got[0].status, services::DependencyStatus::Available);
 }
 
-TEST(SimulatedAnalyticsThreads, ACheckIsDroppedWhenTheEngineIsGone) {
+TEST(SimulatedAnalyticsThreadTest, ACheckIsDroppedWhenTheEngineIsGone) {
   TempDir dir;
   auto ran = std::make_shared<int>(0);
   for (int i = 0; i < 20; ++i) {

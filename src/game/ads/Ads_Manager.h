@@ -1,0 +1,180 @@
+#pragma once
+// Ads_Manager: the game's one ad manager. It lives on a SceneObject of the first scene that has
+// one and survives every later scene change; a later copy removes itself at creation. It drives
+// both ad services (the mediation network and the direct network) and holds all ad state.
+// Nothing is started until the remote configuration's first fetch calls InitializeAdmob and
+// InitializeMaxlovin. Other code reaches it through `instance` or a scene link.
+//
+// Its definitions spread over files by concern: Ads_Manager.cpp (creation, first frame,
+// disable, shared state), Ads_Manager_startup.cpp (starting both networks, the started
+// handlers, MediationAdapterConsent), Ads_Manager_formats.cpp (the ad formats).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/ads/AdEnums.h"
+#include "game/ads/AdmobId.h"
+#include "game/remoteconfig/RemoteConfigurationSetting.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/DateTime.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/TimeSpan.h"
+#include "platform/services/DirectNetwork.h"
+#include "platform/services/Event.h"
+#include "platform/services/MediationNetwork.h"
+
+class Ads_Manager : public engine::Component {
+ public:
+  /// @brief The grant step handed to a rewarded-video request.
+  using RewardUserDelegate = std::function<void()>;
+
+  // --- Fields, in declaration order. Static ones are shared by every instance for the whole
+  // run (reset with each new engine); the rest belong to the instance. ---
+
+  /// The remote switches read by nearly every operation; required (scene data).
+  engine::Ref<RemoteConfigurationSetting> remoteSetting;
+  /// The surviving manager.
+  static engine::Ref<Ads_Manager> instance;
+  /// Put a banner on screen as soon as it loads (scene data).
+  bool isShowBanner = false;
+  /// Also set up the mediation network's second banner slot (scene data).
+  bool isDoubleBannerBanner = false;
+  /// Skip the app-open ad at the next return to the foreground.
+  static bool OppenApp_Not_Shown;
+  /// The grant step of the rewarded video being shown.
+  static RewardUserDelegate NotifyReward;
+  /// Last openings of the app-open and interstitial interval gates (UTC; the minimum date: never).
+  static engine::DateTime TimeForAppOpenAds;
+  static engine::DateTime TimeForInterAds;
+  /// No app-open ad has loaded yet in this run (mediation or direct slot 1; slots 2 and 3).
+  static bool firstOpen;
+  static bool firstOpen2;
+  static bool firstOpen3;
+  /// The mediation network's SDK key: a secret from the build settings, never logged.
+  std::string MaxSdkKey;
+  /// Mediation ad units (build settings): banner slots 1 and 2, medium rectangle,
+  /// interstitial, rewarded video, app-open ad.
+  std::string LovinBanner;
+  std::string LovinBanner2;
+  std::string LovinMRec;
+  std::string LovinInterstitial;
+  std::string LovinRewarded;
+  std::string LovinAppOpen;
+  /// Mediation positions of banner slots 1 and 2 and the medium rectangle (scene data).
+  MediationScreenPosition _BannerPosition = MediationScreenPosition::TopCenter;
+  MediationScreenPosition _BannerPosition2 = MediationScreenPosition::TopCenter;
+  MediationScreenPosition _MRecPosition = MediationScreenPosition::BottomLeft;
+  /// The slot's ad has loaded (true on a load success, false on a failure).
+  bool isBannerShowing = false;
+  bool isBanner2Showing = false;
+  bool isMRecShowing = false;
+  /// Consecutive load failures of the mediation interstitial and rewarded video.
+  std::int32_t interstitialRetryAttempt = 0;
+  std::int32_t rewardedRetryAttempt = 0;
+  /// The short notice shown when no rewarded video is available (scene data).
+  engine::Ref<engine::SceneObject> NoAdLoaded;
+  /// Banners, app-open ads, the interstitial at start come from the direct network; the remote
+  /// configuration copies its switches in after every fetch.
+  bool isAdmobBanner = false;
+  bool isAdmobAppOpen = false;
+  bool isAdmobInter = false;
+  /// The device-memory gate: NoAds silences the direct network.
+  static AdType adsStatus;
+  /// Direct-network banner and interstitial status.
+  static AdLoadingStatus smallBannerStatus;
+  static AdLoadingStatus iAdStatus;
+  /// Where the direct-network banner goes now.
+  services::DirectAdPosition AdmobBannerPos = services::DirectAdPosition::Top;
+  /// Requested starting position and size of the direct-network banner (scene data).
+  BannerPos _AdmobBannerPos = BannerPos::Top;
+  BannerSize _AdmobBannerSize = BannerSize::Small;
+  /// Chosen at creation from _AdmobBannerSize; none for a value outside the table.
+  std::optional<services::DirectAdSize> bannerSize;
+  /// The direct network's identifiers (build settings).
+  AdmobId ADMOB_ID;
+  /// The direct network's own adapter has reported ready.
+  bool isAdmobInitialized = false;
+  bool isAdmobBannerInitialized = false;
+  std::shared_ptr<services::DirectBannerView> banner;
+  static bool isSmallBannerLoaded;
+  std::shared_ptr<services::DirectInterstitialAd> interstitialAd;
+  /// Direct app-open slots: the loaded ad, its lifetime and its expiry (local time).
+  std::shared_ptr<services::DirectAppOpenAd> appOpenAd;
+  const engine::TimeSpan APPOPEN_TIMEOUT = kAppOpenLifetime;
+  engine::DateTime appOpenExpireTime;
+  std::shared_ptr<services::DirectAppOpenAd> appOpenAd2;
+  const engine::TimeSpan APPOPEN_TIMEOUT2 = kAppOpenLifetime;
+  engine::DateTime appOpenExpireTime2;
+  std::shared_ptr<services::DirectAppOpenAd> appOpenAd3;
+  const engine::TimeSpan APPOPEN_TIMEOUT3 = kAppOpenLifetime;
+  engine::DateTime appOpenExpireTime3;
+
+  static constexpr engine::TimeSpan kAppOpenLifetime = engine::TimeSpan::FromMicroseconds(4LL * 3600 * 1000000);
+
+  /// @brief Every shared field back to its initial value (a new run).
+  static void ResetShared();
+
+  // --- Engine callbacks ---
+  /// Creation step: never-sleep, the single-instance rule, the memory gate, banner size and place.
+  void Awake() override;
+  /// Before the first frame: clears OppenApp_Not_Shown.
+  void Start() override;
+  /// Releases this instance's direct banner and resets the shared banner status.
+  void OnDisable() override;
+
+  // --- Start-up (the remote configuration calls these after each fetch) ---
+  /// @brief Asks the direct network to start, with its start-up handler as the completion.
+  void InitializeAdmob();
+  /// @brief Consent, SDK key and start of the mediation network, then InitializeAdmob.
+  void InitializeMaxlovin();
+  /// @brief Tells the mediation network the player's stored answer ("ConsentAd" 1 is consent).
+  void TellMediationConsent();
+
+  // --- Mediation-network formats: set up when the network has started. Virtual, like the
+  // direct network's first loads below, so that tests can watch the order they are asked in.
+  virtual void InitializeSmallBanner();
+  virtual void InitializeSmallBanner2();
+  virtual void InitializeMediumBanner();
+
+  // --- Direct-network formats: the first loads, released by MediationAdapterConsent ---
+  virtual void LoadAdmobSmallBanner();
+  virtual void LoadAdmobAppOpenAd();
+  virtual void LoadAdmobAppOpenAd2();
+  virtual void LoadAdmobAppOpenAd3();
+  virtual void LoadAdmobInterstitial();
+  /// @brief Releases the held direct-network banner view, if any.
+  void DestroyBannerAd();
+
+ protected:
+  /// @brief A remote switch read through remoteSetting; off when the link is missing (the
+  /// missing link is logged once).
+  [[nodiscard]] bool RemoteSwitch(bool RemoteConfigurationSetting::*key);
+  /// @brief The linked remote configuration, or null (the missing link is logged once).
+  [[nodiscard]] const RemoteConfigurationSetting* RemoteOrReport();
+  /// @brief The direct network's position for a BannerPos; none for a value outside the six.
+  [[nodiscard]] static std::optional<services::DirectAdPosition> DirectPositionOf(BannerPos pos);
+
+ private:
+  virtual void InitializeAppOppen();
+  virtual void InitializeInterstitialAds();
+  virtual void InitializeRewardedAds();
+
+  void ApplyMemoryGate();
+  void ChooseDirectBanner();
+  void TakeAccountSettings();
+  void OnMediationStarted(const services::MediationSdkConfiguration& configuration);
+  void OnAdmobInitialized(const services::DirectInitializationStatus& status);
+  void MediationAdapterConsent(const std::string& AdapterClassname);
+  void Log(std::string_view line) const;
+  [[nodiscard]] services::MediationNetwork& Mediation() const;
+  [[nodiscard]] services::DirectNetwork& Direct() const;
+
+  /// The mediation-started handler, registered once for the run whatever the number of starts.
+  services::Subscription mediationStarted_;
+  bool reportedNoRemoteSetting_ = false;
+};
