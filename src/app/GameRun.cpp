@@ -10,9 +10,11 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/RunLoop.h"
 #include "app/Runs.h"
+#include "game/remoteconfig/RemoteConfigurationSetting.h"
 #include "platform/engine/Settings.h"
 #include "platform/services/FileServiceLogSink.h"
 #include "platform/services/simulated/SimulatedServices.h"
@@ -47,6 +49,16 @@ bool DataDirUsable(const RunOptions& options) {
   ::close(fd);
   ::unlink(probe.c_str());
   return true;
+}
+
+/// The game's remote-configuration keys with the types it reads them as: a document holding
+/// one of them with a value of another type is refused as a whole.
+std::vector<services::RemoteConfigKey> GameRemoteConfigKeys() {
+  std::vector<services::RemoteConfigKey> keys;
+  for (const RemoteConfigKey& k : RemoteConfigurationSetting::Keys())
+    keys.push_back({k.name, k.type == RemoteConfigKeyType::Float ? services::RemoteConfigValueType::Float
+                                                                 : services::RemoteConfigValueType::Bool});
+  return keys;
 }
 
 /// The build list is there and `startScene` (empty: build index 0) is in it.
@@ -125,7 +137,7 @@ bool GameRun::UseFreshDataUnlessGiven() {
 
 void GameRun::InstallServices() {
   if (!options_.remoteConfigUrl.empty()) engine_->settings().SetString("remoteConfig.url", options_.remoteConfigUrl);
-  services::SimulatedServices installed(*engine_);
+  services::SimulatedServices installed(*engine_, {GameRemoteConfigKeys()});
   if (serviceLog_) installed.log().AddSink(serviceLog_);
 }
 

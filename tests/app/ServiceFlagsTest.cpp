@@ -17,6 +17,7 @@
 #include "support/ParseArgs.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
+#include "support/TestHttpServer.h"
 
 namespace {
 
@@ -152,6 +153,39 @@ TEST(ServiceLogFlag, AWritableFileIsMadeForTheRun) {
                                           "' --service-log '" + file.string() + "'");
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+// --- Whole runs against a served document ---
+
+TEST(RemoteConfigRun, TheFlagsAddressIsFetchedAndTheGameUsesItsValues) {
+  testing_support::TestHttpServer server;
+  server.Serve("/doc.json", 200, R"({"AdInter": true, "inGameAD": 45, "someKey": "served"})");
+  server.Start();
+  testing_support::TempDir dir("hv-remote");
+  const auto r = testing_support::RunGame("--headless --seconds 2 --data-dir '" + dir.path.string() +
+                                          "' --remote-config " + server.Url("/doc.json") + " --service-log -");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_THAT(r.output, HasSubstr("call remoteConfig FetchConfigs " + server.Url("/doc.json")));
+  EXPECT_THAT(r.output, HasSubstr("note remoteConfig fetchCompleted remote success"));
+  EXPECT_THAT(r.output, HasSubstr("Using remote configuration values."));
+  EXPECT_THAT(r.output, HasSubstr("call remoteConfig GetBool AdInter false -> true"));
+  EXPECT_THAT(r.output, HasSubstr("Fetched value for 'someKey': served"));
+  EXPECT_THAT(r.output, HasSubstr("call mediation SetSdkKey ***"));
+  EXPECT_EQ(server.Hits(), 1);
+}
+
+TEST(RemoteConfigRun, ADocumentWithOneOfTheGamesKeysMistypedIsRefused) {
+  testing_support::TestHttpServer server;
+  server.Serve("/doc.json", 200, R"({"AdInter": "yes", "IsExitAds": true})");
+  server.Start();
+  testing_support::TempDir dir("hv-remote");
+  const auto r = testing_support::RunGame("--headless --seconds 2 --data-dir '" + dir.path.string() +
+                                          "' --remote-config " + server.Url("/doc.json") + " --service-log -");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_THAT(r.output, HasSubstr("fetchCompleted default failed: " + server.Url("/doc.json") +
+                                  ": 'AdInter': expected a boolean, found a string"));
+  EXPECT_THAT(r.output, HasSubstr("Using default configuration values."));
+  EXPECT_THAT(r.output, HasSubstr("call remoteConfig GetBool IsExitAds false -> false")) << "nothing of it is used";
 }
 
 }  // namespace
