@@ -73,9 +73,9 @@ void HttpRemoteConfigClient::FetchConfigs(const UserAttributes&, const AppAttrib
       },
       [this](FetchResult r) { Conclude(std::move(r)); });
   if (!address_) {
-    outcome->Set({std::nullopt, "no remote address is set", {}});
+    outcome->Set({std::nullopt, "no remote address is set", {}, false});
   } else if (online_ && !online_()) {
-    outcome->Set({std::nullopt, "the network is not reachable", {}});
+    outcome->Set({std::nullopt, "the network is not reachable", {}, false});
   } else {
     worker_.Post([outcome, address = *address_, limits, keys = keys_, cache = cache_](std::stop_token stop) {
       outcome->Set(RunFetch(address, limits, keys, *cache, *outcome, stop));
@@ -102,11 +102,14 @@ void HttpRemoteConfigClient::Conclude(FetchResult result) {
   std::string line = fmt::format("fetchCompleted {} {}", ConfigOriginName(origin), ConfigRequestStatusName(status));
   if (!result.problem.empty()) line += ": " + result.problem;
   channel_.Deliver(std::move(line), [this, origin, status, use = std::move(use), problem = std::move(result.problem),
-                                     cacheProblem = std::move(result.cacheProblem)]() mutable {
+                                     cacheProblem = std::move(result.cacheProblem), asked = result.asked]() mutable {
     values_ = std::move(use);
-    if (engineLog_ && !problem.empty())
-      engineLog_->Warning(fmt::format("remote config: nothing fetched: {}; using the {} values", problem,
-                                      ConfigOriginName(origin)));
+    // A fetch that failed is a warning; one that was never asked for is how the run is set up.
+    if (engineLog_ && !problem.empty()) {
+      const std::string text =
+          fmt::format("remote config: nothing fetched: {}; using the {} values", problem, ConfigOriginName(origin));
+      asked ? engineLog_->Warning(text) : engineLog_->Info(text);
+    }
     if (engineLog_ && !cacheProblem.empty())
       engineLog_->Warning("remote config: the fetched document could not be cached: " + cacheProblem);
     fetchCompleted.Fire(ConfigResponse{origin, status});

@@ -44,6 +44,7 @@ class HttpRemoteConfigClient final : public RemoteConfigClient {
     std::optional<RemoteConfigValues> values;  // the good document
     std::string problem;                       // why not
     std::string cacheProblem;                  // the good document could not be cached
+    bool asked = true;                         // false: nothing was asked (no address, offline)
   };
 
  private:

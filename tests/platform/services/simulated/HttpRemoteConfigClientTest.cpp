@@ -359,6 +359,8 @@ TEST_F(RemoteConfigHttpThreadTest, WithoutAnAddressNothingIsFetchedAndTheCacheSe
   EXPECT_EQ(g.Fetch().response.requestOrigin, ConfigOrigin::Cached);
   EXPECT_TRUE(g.lines->Contains("call remoteConfig FetchConfigs (no address: nothing is fetched)"));
   EXPECT_TRUE(g.client().GetBool("AdInter", false));
+  for (const auto& e : g.log->Entries())
+    EXPECT_EQ(e.level, engine::LogLevel::Info) << "no address is how the run is set up, not a problem: " << e.message;
 }
 
 // --- Values and the service log ---
