@@ -56,8 +56,8 @@ struct SimulationKnobs {
   std::string initializerFailure;
   double analyticsCheckDelaySeconds = 0.2;
   DependencyStatus analyticsStatus = DependencyStatus::Available;
-  DelayRange mediationStart{1.0, 2.0};
-  DelayRange directStart{0.8, 1.6};
+  DelayRange mediationStart{0.8, 1.2};
+  DelayRange directStart{1.4, 2.0};
   bool directOwnAdapterReady = true;
   std::vector<AdapterKnob> directAdapters = DefaultAdapters();
 
