@@ -56,8 +56,8 @@ struct SimulationKnobs {
   std::string initializerFailure;
   double analyticsCheckDelaySeconds = 0.2;
   DependencyStatus analyticsStatus = DependencyStatus::Available;
-  DelayRange mediationStart{0.8, 1.2};
-  DelayRange directStart{1.4, 2.0};
+  DelayRange mediationStart{0.75, 1.25};
+  DelayRange directStart{1.5, 2.0};
   bool directOwnAdapterReady = true;
   std::vector<AdapterKnob> directAdapters = DefaultAdapters();
 

@@ -57,8 +57,8 @@ TEST(SimulatedMediation, StartsOnceAfterADelayInItsRangeAndNeverShowsTheKey) {
   m.InitializeSdk();
   s.Steps(200);
   ASSERT_EQ(startedAt.size(), 1u);
-  EXPECT_GE(startedAt[0], 60u) << "not before a second";
-  EXPECT_LE(startedAt[0], 122u) << "nor much after two";
+  EXPECT_GE(startedAt[0], 45u) << "not before three quarters of a second";
+  EXPECT_LE(startedAt[0], 77u) << "nor much after a second and a quarter";
   EXPECT_TRUE(m.IsInitialized());
   EXPECT_EQ(m.Consent(), true);
   EXPECT_TRUE(s.lines->Contains("call mediation SetSdkKey ***"));
