@@ -57,5 +57,9 @@ void RegisterAdsTypes(engine::TypeRegistry& registry) {
       .Op("LoadAdmobAppOpenAd3", &Ads_Manager::LoadAdmobAppOpenAd3)
       .Op("LoadAdmobInterstitial", &Ads_Manager::LoadAdmobInterstitial)
       .Op("DestroyBannerAd", &Ads_Manager::DestroyBannerAd)
+      // The direct network's formats and the app-open requests (ops with a position take an
+      // enumeration, which scene bindings cannot pass: code calls those).
+      .Op("ShowAdmobSmallBanner", static_cast<void (Ads_Manager::*)()>(&Ads_Manager::ShowAdmobSmallBanner))
+      .Op("HideAdmobSmallBanner", &Ads_Manager::HideAdmobSmallBanner)
       .Validate(CheckManager);
 }

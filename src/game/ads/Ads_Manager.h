@@ -7,8 +7,12 @@
 //
 // Its definitions spread over files by concern: Ads_Manager.cpp (creation, first frame,
 // disable, shared state), Ads_Manager_startup.cpp (starting both networks, the started
-// handlers, MediationAdapterConsent), Ads_Manager_formats.cpp (the ad formats).
+// handlers, MediationAdapterConsent), Ads_Manager_formats.cpp (the ad formats),
+// Ads_Manager_direct_banner.cpp, Ads_Manager_direct_interstitial.cpp and
+// Ads_Manager_direct_appopen.cpp (the direct network's formats), Ads_Manager_appopen_rules.cpp
+// (the app-open requests and the interval gates).
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -150,6 +154,24 @@ class Ads_Manager : public engine::Component {
   /// @brief Releases the held direct-network banner view, if any.
   void DestroyBannerAd();
 
+  // --- Direct network's banner, interstitial and app-open slots, and the app-open requests
+  // with the interval gates (this concern's block) ---
+  /// @brief Creates and loads a banner view for `ID`, releasing the held one first.
+  void LoadAdmobBannerAd(const std::string& ID);
+  /// @brief Moves the banner to `position`, then shows it (or asks for one).
+  void ShowAdmobSmallBanner(BannerPos position);
+  /// @brief Shows the banner at its current position (or asks for one).
+  void ShowAdmobSmallBanner();
+  void HideAdmobSmallBanner();
+  /// @brief The position of the next load or show; a banner on screen stays where it is.
+  void SetBannerPos(BannerPos Pos);
+  /// @brief A banner view is held (loaded or not).
+  [[nodiscard]] bool IsBannerAdAvailable() const { return banner != nullptr; }
+  [[nodiscard]] bool IsAdmobSmallBannerReady() const { return isSmallBannerLoaded; }
+
+  /// @brief A fresh, empty request for every direct-network load.
+  [[nodiscard]] static services::DirectAdRequest CreateAdRequest() { return {}; }
+
  protected:
   /// @brief A remote switch read through remoteSetting; off when the link is missing (the
   /// missing link is logged once).
@@ -177,4 +199,11 @@ class Ads_Manager : public engine::Component {
   /// The mediation-started handler, registered once for the run whatever the number of starts.
   services::Subscription mediationStarted_;
   bool reportedNoRemoteSetting_ = false;
+
+  // --- Direct network's formats and the app-open rules (this concern's block) ---
+  void SubscribeBanner(services::DirectBannerView& view);
+  /// Logs a paid event of a direct-network ad; nothing goes to analytics.
+  void LogPaid(std::string_view what, const services::DirectAdValue& value) const;
+  /// The direct network counts only carrier data and the local network as online.
+  [[nodiscard]] bool IsDirectOnline() const;
 };

@@ -10,7 +10,6 @@ void Ads_Manager::InitializeAppOppen() {}
 void Ads_Manager::InitializeInterstitialAds() {}
 void Ads_Manager::InitializeRewardedAds() {}
 
-void Ads_Manager::LoadAdmobSmallBanner() {}
 void Ads_Manager::LoadAdmobAppOpenAd() {}
 void Ads_Manager::LoadAdmobAppOpenAd2() {}
 void Ads_Manager::LoadAdmobAppOpenAd3() {}
