@@ -10,7 +10,4 @@ void Ads_Manager::InitializeAppOppen() {}
 void Ads_Manager::InitializeInterstitialAds() {}
 void Ads_Manager::InitializeRewardedAds() {}
 
-void Ads_Manager::LoadAdmobAppOpenAd() {}
-void Ads_Manager::LoadAdmobAppOpenAd2() {}
-void Ads_Manager::LoadAdmobAppOpenAd3() {}
-void Ads_Manager::LoadAdmobInterstitial() {}
+void Ads_Manager::ShowAppOpen() {}  // filled by the other concern
