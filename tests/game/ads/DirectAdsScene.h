@@ -38,6 +38,14 @@ struct DirectAds : AdsEngine {
     s.direct().ClearCalls();
   }
 
+  /// @brief Answers the oldest pending load of `format` (and `adUnit`) with an ad, delivered.
+  std::shared_ptr<services::ScriptedDirectFullScreenAd> LoadedAd(services::DirectAdFormat format,
+                                                                 const std::string& adUnit = {}) {
+    auto ad = s.direct().CompleteLoad(format, adUnit);
+    Steps(1);
+    return ad;
+  }
+
   [[nodiscard]] Ads_Manager& M() const {
     EXPECT_TRUE(Ads_Manager::instance);
     return *Ads_Manager::instance.Get();

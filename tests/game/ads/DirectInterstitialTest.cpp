@@ -79,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(DirectInterstitial, InterstitialLoadOutcome, ::testing:
 TEST(DirectInterstitial, ShowOpenCloseWalkTheStatusAndReloadAtOnce) {
   DirectAds a;
   a.StartWith(kInter);
-  auto ad = a.direct().CompleteLoad(DirectAdFormat::Interstitial);
-  a.Steps(1);
+  auto ad = a.LoadedAd(DirectAdFormat::Interstitial);
   a.log->Clear();
 
   a.M().ShowAdmobInterstitial();
@@ -112,8 +111,7 @@ TEST(DirectInterstitial, ShowOpenCloseWalkTheStatusAndReloadAtOnce) {
 TEST(DirectInterstitial, ALoadRequestKeepsAShowableAdAndReplacesAnUnshowableOne) {
   DirectAds a;
   a.StartWith(kInter);
-  auto ad = a.direct().CompleteLoad(DirectAdFormat::Interstitial);
-  a.Steps(1);
+  auto ad = a.LoadedAd(DirectAdFormat::Interstitial);
   a.log->Clear();
   a.M().LoadAdmobInterstitial();
   EXPECT_THAT(a.GG(), IsEmpty());
@@ -137,16 +135,14 @@ TEST(DirectInterstitial, AShowWithNothingHeldAsksForALoadAndDoesNotShowWhenItArr
   EXPECT_THAT(a.GG(), ElementsAre("GG >> Admob:iad:ShowCall", "GG >> Admob:Interstitial Ad No Inventory.",
                                   "GG >> Admob: inter ad :LoadRequest"));
   EXPECT_FALSE(Ads_Manager::OppenApp_Not_Shown);
-  auto ad = a.direct().CompleteLoad(DirectAdFormat::Interstitial);
-  a.Steps(1);
+  auto ad = a.LoadedAd(DirectAdFormat::Interstitial);
   EXPECT_EQ(ad->Shows(), 0);
 }
 
 TEST(DirectInterstitial, EventLinesAndTheClickSetsTheOneShotFlag) {
   DirectAds a;
   a.StartWith(kInter);
-  auto ad = a.direct().CompleteLoad(DirectAdFormat::Interstitial);
-  a.Steps(1);
+  auto ad = a.LoadedAd(DirectAdFormat::Interstitial);
   a.log->Clear();
   ad->FireImpression();
   ad->FireShowFailed({1, "direct", "Ad was reused."});
@@ -168,8 +164,7 @@ TEST(DirectInterstitial, EventLinesAndTheClickSetsTheOneShotFlag) {
 TEST(DirectInterstitial, AnAdOnScreenIsNotReplacedByASecondShowRequest) {
   DirectAds a;
   a.StartWith(kInter);
-  auto ad = a.direct().CompleteLoad(DirectAdFormat::Interstitial);
-  a.Steps(1);
+  auto ad = a.LoadedAd(DirectAdFormat::Interstitial);
   a.M().ShowAdmobInterstitial();
   a.log->Clear();
   a.M().ShowAdmobInterstitial();  // before the ad reports it has opened
@@ -187,8 +182,7 @@ TEST(DirectInterstitial, AnAdOnScreenIsNotReplacedByASecondShowRequest) {
 TEST(DirectInterstitial, AFailedShowLetsTheNextRequestReplaceTheAd) {
   DirectAds a;
   a.StartWith(kInter);
-  auto ad = a.direct().CompleteLoad(DirectAdFormat::Interstitial);
-  a.Steps(1);
+  auto ad = a.LoadedAd(DirectAdFormat::Interstitial);
   a.M().ShowAdmobInterstitial();
   ad->FireShowFailed({1, "direct", "Ad was reused."});
   a.Steps(1);
@@ -202,8 +196,7 @@ TEST(DirectInterstitial, WithOpenAdBeforeInterAnAppOpenAdIsAskedForFirst) {
   a.StartWith({{"AdmobIntertital", true}, {"AdInter", true}, {"OpenAdBeforeInter", true}, {"AdmobAppOpen", true},
                {"AdAppopen", true}});
   auto appOpen = a.direct().CompleteLoad(DirectAdFormat::AppOpen);
-  auto inter = a.direct().CompleteLoad(DirectAdFormat::Interstitial);
-  a.Steps(1);
+  auto inter = a.LoadedAd(DirectAdFormat::Interstitial);
   a.log->Clear();
   a.direct().ClearCalls();
   a.M().ShowAdmobInterstitial();
