@@ -57,5 +57,21 @@ void RegisterAdsTypes(engine::TypeRegistry& registry) {
       .Op("LoadAdmobAppOpenAd3", &Ads_Manager::LoadAdmobAppOpenAd3)
       .Op("LoadAdmobInterstitial", &Ads_Manager::LoadAdmobInterstitial)
       .Op("DestroyBannerAd", &Ads_Manager::DestroyBannerAd)
+      // The direct network's formats and the app-open requests (ops with a position take an
+      // enumeration, which scene bindings cannot pass: code calls those).
+      .Op("ShowAdmobSmallBanner", static_cast<void (Ads_Manager::*)()>(&Ads_Manager::ShowAdmobSmallBanner))
+      .Op("HideAdmobSmallBanner", &Ads_Manager::HideAdmobSmallBanner)
+      .Op("ShowAdmobInterstitial", &Ads_Manager::ShowAdmobInterstitial)
+      .Op("DestroyInterstitialAd", &Ads_Manager::DestroyInterstitialAd)
+      .Op("ShowAdmobAppOpenAd", &Ads_Manager::ShowAdmobAppOpenAd)
+      .Op("ShowAdmobAppOpenAd2", &Ads_Manager::ShowAdmobAppOpenAd2)
+      .Op("ShowAdmobAppOpenAd3", &Ads_Manager::ShowAdmobAppOpenAd3)
+      .Op("DestroyAppOpenAd", &Ads_Manager::DestroyAppOpenAd)
+      .Op("DestroyAppOpenAd2", &Ads_Manager::DestroyAppOpenAd2)
+      .Op("DestroyAppOpenAd3", &Ads_Manager::DestroyAppOpenAd3)
+      .Op("ShowAppOpenAd2", &Ads_Manager::ShowAppOpenAd2)
+      .Op("ShowAppOpenAdBeforeInter", &Ads_Manager::ShowAppOpenAdBeforeInter)
+      .Op("setTime1ForAds", &Ads_Manager::setTime1ForAds)
+      .Op("setTime1ForInterAds", &Ads_Manager::setTime1ForInterAds)
       .Validate(CheckManager);
 }

@@ -119,13 +119,6 @@ std::optional<services::DirectAdPosition> Ads_Manager::DirectPositionOf(BannerPo
   return std::nullopt;
 }
 
-void Ads_Manager::DestroyBannerAd() {
-  if (!banner) return;
-  Log("GG >> Admob:smallBanner : Destroyed");
-  banner->Destroy();
-  banner.reset();
-}
-
 // ---------------------------------------------------------------------------------------
 // Shared helpers
 

@@ -7,8 +7,12 @@
 //
 // Its definitions spread over files by concern: Ads_Manager.cpp (creation, first frame,
 // disable, shared state), Ads_Manager_startup.cpp (starting both networks, the started
-// handlers, MediationAdapterConsent), Ads_Manager_formats.cpp (the ad formats).
+// handlers, MediationAdapterConsent), Ads_Manager_formats.cpp (the ad formats),
+// Ads_Manager_direct_banner.cpp, Ads_Manager_direct_interstitial.cpp and
+// Ads_Manager_direct_appopen.cpp (the direct network's formats), Ads_Manager_appopen_rules.cpp
+// (the app-open requests and the interval gates).
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -150,6 +154,66 @@ class Ads_Manager : public engine::Component {
   /// @brief Releases the held direct-network banner view, if any.
   void DestroyBannerAd();
 
+  // --- Direct network's banner, interstitial and app-open slots, and the app-open requests
+  // with the interval gates (this concern's block) ---
+  /// @brief Creates and loads a banner view for `ID`, releasing the held one first.
+  void LoadAdmobBannerAd(const std::string& ID);
+  /// @brief Moves the banner to `position`, then shows it (or asks for one).
+  void ShowAdmobSmallBanner(BannerPos position);
+  /// @brief Shows the banner at its current position (or asks for one).
+  void ShowAdmobSmallBanner();
+  void HideAdmobSmallBanner();
+  /// @brief The position of the next load or show; a banner on screen stays where it is.
+  void SetBannerPos(BannerPos Pos);
+  /// @brief A banner view is held (loaded or not).
+  [[nodiscard]] bool IsBannerAdAvailable() const { return banner != nullptr; }
+  [[nodiscard]] bool IsAdmobSmallBannerReady() const { return isSmallBannerLoaded; }
+
+  /// @brief Loads one interstitial for `ID`, releasing the held one first.
+  void LoadInterAd(const std::string& ID);
+  /// @brief Shows the held interstitial, or asks for one.
+  void ShowAdmobInterstitial();
+  void DestroyInterstitialAd();
+  /// @brief An interstitial is held and the network says it can be shown.
+  [[nodiscard]] bool IsInterstitialAdAvailable() const;
+  [[nodiscard]] bool IsInterstitialAdReady() const { return IsInterstitialAdAvailable(); }
+  /// @brief A fresh, empty request for every direct-network load.
+  [[nodiscard]] static services::DirectAdRequest CreateAdRequest() { return {}; }
+
+  /// @brief Unguarded loads of the three app-open slots (a slot busy loading or on screen
+  /// ignores them).
+  void LoadAdmobOpenAd(const std::string& ID);
+  void LoadAdmobOpenAd2(const std::string& ID);
+  void LoadAdmobOpenAd3(const std::string& ID);
+  void DestroyAppOpenAd();
+  void DestroyAppOpenAd2();
+  void DestroyAppOpenAd3();
+  /// Virtual, like the loads, so that tests can watch which slots a request asks.
+  virtual void ShowAdmobAppOpenAd();
+  virtual void ShowAdmobAppOpenAd2();
+  virtual void ShowAdmobAppOpenAd3();
+  /// @brief The slot holds an ad the network can show, loaded less than its lifetime ago
+  /// (local time).
+  [[nodiscard]] bool IsAppOpenAdAvailable() const;
+  [[nodiscard]] bool IsAppOpenAd2Available() const;
+  [[nodiscard]] bool IsAppOpenAd3Available() const;
+
+  /// @brief Return to the foreground: un-pauses the audio and may ask for an app-open ad.
+  void OnApplicationFocus(bool focus) override;
+  /// @brief The app-open gate: more than 10 s (UTC) since it last opened; opening stamps it.
+  [[nodiscard]] bool isDealayCompleteForAppOpenAds();
+  void setTime1ForAds();
+  /// @brief The interstitial gate: more than 15 s (UTC), or always with "InterInterval" 1.
+  [[nodiscard]] bool isDealayCompleteForInterAds();
+  void setTime1ForInterAds();
+  /// @brief The app-open request after a mediation full-screen ad has closed.
+  void ShowAppOpenAd2();
+  /// @brief The app-open request just before an interstitial is shown.
+  void ShowAppOpenAdBeforeInter();
+  /// The mediation network's app-open show (the other concern fills it). Virtual so that
+  /// tests can watch the requests above ask for it.
+  virtual void ShowAppOpen();
+
  protected:
   /// @brief A remote switch read through remoteSetting; off when the link is missing (the
   /// missing link is logged once).
@@ -177,4 +241,30 @@ class Ads_Manager : public engine::Component {
   /// The mediation-started handler, registered once for the run whatever the number of starts.
   services::Subscription mediationStarted_;
   bool reportedNoRemoteSetting_ = false;
+
+  // --- Direct network's formats and the app-open rules (this concern's block) ---
+  /// What tells the three direct app-open slots apart (members, ad unit, switches).
+  struct AppOpenSlot;
+  /// Slot 1, 2 or 3 by index 0, 1 or 2.
+  [[nodiscard]] static const AppOpenSlot& SlotAt(std::size_t index);
+  void LoadSlot(const AppOpenSlot& slot);
+  void LoadSlotAd(const AppOpenSlot& slot, const std::string& ID);
+  void OnSlotLoaded(const AppOpenSlot& slot, std::shared_ptr<services::DirectAppOpenAd> ad,
+                    const std::optional<services::DirectLoadAdError>& error);
+  void ShowSlot(const AppOpenSlot& slot);
+  void DestroySlot(const AppOpenSlot& slot);
+  [[nodiscard]] bool SlotAvailable(const AppOpenSlot& slot) const;
+  void SubscribeBanner(services::DirectBannerView& view);
+  void OnInterstitialLoaded(std::shared_ptr<services::DirectInterstitialAd> ad,
+                            const std::optional<services::DirectLoadAdError>& error);
+  /// Logs a paid event of a direct-network ad; nothing goes to analytics.
+  void LogPaid(std::string_view what, const services::DirectAdValue& value) const;
+  /// The direct network counts only carrier data and the local network as online.
+  [[nodiscard]] bool IsDirectOnline() const;
+  /// The held interstitial was shown and has not closed or failed yet: no load replaces it.
+  bool interstitialUp_ = false;
+  /// Per app-open slot: a load is in flight; its ad was shown and has not closed or failed.
+  /// Either way a load request for the slot is ignored, so no ad leaks or leaves the screen.
+  std::array<bool, 3> appOpenLoading_{};
+  std::array<bool, 3> appOpenUp_{};
 };
