@@ -93,7 +93,8 @@ HttpFetchResult FetchHttpDocument(const RemoteAddress& address, const HttpFetchL
   std::string body;
   int status = 0;
   bool tooLarge = false;
-  Watchdog watchdog(client, std::chrono::steady_clock::now() + limits.timeout, stop);
+  const auto deadline = std::chrono::steady_clock::now() + limits.timeout;
+  Watchdog watchdog(client, deadline, stop);
   httplib::Result result = client.Get(
       address.target, httplib::Headers{{"Accept", "application/json"}},
       [&](const httplib::Response& response) {
@@ -115,11 +116,14 @@ HttpFetchResult FetchHttpDocument(const RemoteAddress& address, const HttpFetchL
         return true;
       });
   const bool cut = watchdog.Finish();
+  // The client's own read limit is the same time-out and may end the exchange a moment before
+  // the watchdog does: a failure past the deadline is the time-out either way.
+  const bool late = !result && std::chrono::steady_clock::now() >= deadline;
 
   if (stop.stop_requested()) return {{}, "stopped"};
   if (tooLarge) return {{}, "the answer is " + engine::TooLargeText(limits.maxBytes)};
   if (status != 0 && status != 200) return {{}, fmt::format("the server answered HTTP {}", status)};
-  if (cut) return {{}, fmt::format("no complete answer within {} ms", limits.timeout.count())};
+  if (cut || late) return {{}, fmt::format("no complete answer within {} ms", limits.timeout.count())};
   if (!result) return {{}, ErrorText(result.error(), limits.timeout)};
   if (body.empty()) return {{}, "the answer is empty"};
   return {std::move(body), {}};
