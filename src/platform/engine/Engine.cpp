@@ -86,6 +86,8 @@ Engine::~Engine() {
   tasks_.clear();
   invokes_.clear();
   components_.clear();
+  typeLists_.clear();
+  tagged_.clear();
   lateUpdaters_.clear();
   for (auto& o : objects_) o->token_->alive = false;
   objects_.clear();
@@ -360,6 +362,8 @@ void Engine::RegisterComponent(Component& c) {
   c.serial_ = NextSerial();
   if (!c.type_) c.type_ = registry_->TypeOf(c);
   components_.push_back(&c);
+  for (TypeList& list : typeLists_)
+    if (void* cast = list.cast(c)) list.items.push_back({&c, cast});
   if (c.wantsLateUpdate_) lateUpdaters_.push_back(&c);
   // Created in the scene-change phase: starts this frame; otherwise at the next frame.
   c.startEligibleFrame_ = time_.frameCount_ + (phase_ == FramePhase::SceneChange ? 0 : 1);
@@ -373,6 +377,7 @@ void Engine::AttachStaged(StagedScene&& staged) {
     raw->serial_ = NextSerial();
     order.push_back(raw);
     objects_.push_back(std::move(o));
+    IndexTag(*raw);
     for (auto& c : raw->components_) RegisterComponent(*c);
   }
   // Templates (every object of each prefab tree) are owned but never run.
@@ -543,6 +548,8 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
       if (c && removed.count(c)) c = nullptr;
     for (auto& c : lateUpdaters_)
       if (c && removed.count(c)) c = nullptr;
+    for (TypeList& list : typeLists_)
+      std::erase_if(list.items, [&](const TypedComponent& e) { return removed.count(e.component) > 0; });
     std::erase_if(pendingStart_, [](const PendingStart& p) { return !p.token->alive; });
   }
   // Destroy requests made during the callbacks for what is removed here are settled.
@@ -556,6 +563,7 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
     v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
             v.end());
   }
+  std::vector<std::vector<SceneObject*>*> tagLists;
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (!objTokens[i]->alive) continue;
     SceneObject* s = order[i];
@@ -564,7 +572,12 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
       sib.erase(std::remove(sib.begin(), sib.end(), s), sib.end());
     }
     s->token_->alive = false;
+    if (auto it = tagged_.find(s->tag_); it != tagged_.end() && !s->isTemplate_) tagLists.push_back(&it->second);
   }
+  // Each tag's list is swept once, however many of its objects went.
+  std::sort(tagLists.begin(), tagLists.end());
+  tagLists.erase(std::unique(tagLists.begin(), tagLists.end()), tagLists.end());
+  for (auto* list : tagLists) std::erase_if(*list, [](const SceneObject* o) { return !o->IsAlive(); });
   if (!order.empty()) {
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](const std::unique_ptr<SceneObject>& p) { return !p->IsAlive(); }),
@@ -696,16 +709,53 @@ SceneObject* Engine::Find(std::string_view path) const {
 }
 
 SceneObject* Engine::FindWithTag(std::string_view tag) const {
-  for (const auto& o : objects_)
-    if (!o->isTemplate_ && o->IsAlive() && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+  const auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return nullptr;
+  for (SceneObject* o : it->second)
+    if (o->IsAlive() && o->activeInHierarchy_) return o;
   return nullptr;
 }
 
 std::vector<SceneObject*> Engine::FindObjectsWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
-  for (const auto& o : objects_)
-    if (!o->isTemplate_ && o->IsAlive() && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+  const auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return out;
+  for (SceneObject* o : it->second)
+    if (o->IsAlive() && o->activeInHierarchy_) out.push_back(o);
   return out;
+}
+
+void Engine::IndexTag(SceneObject& object) {
+  if (object.isTemplate_) return;
+  auto it = tagged_.find(object.tag_);
+  if (it == tagged_.end()) it = tagged_.emplace(object.tag_, std::vector<SceneObject*>{}).first;
+  // Objects are attached in serial order, so a new one goes last.
+  it->second.push_back(&object);
+}
+
+void Engine::OnTagChanged(SceneObject& object, const std::string& oldTag) {
+  if (!object.attached_ || object.isTemplate_ || !object.IsAlive()) return;
+  const auto bySerial = [](const SceneObject* a, const SceneObject* b) { return a->serial_ < b->serial_; };
+  if (auto it = tagged_.find(oldTag); it != tagged_.end()) {
+    auto& list = it->second;
+    const auto at = std::lower_bound(list.begin(), list.end(), &object, bySerial);
+    if (at != list.end() && *at == &object) list.erase(at);
+  }
+  auto it = tagged_.find(object.tag_);
+  if (it == tagged_.end()) it = tagged_.emplace(object.tag_, std::vector<SceneObject*>{}).first;
+  auto& list = it->second;
+  list.insert(std::lower_bound(list.begin(), list.end(), &object, bySerial), &object);
+}
+
+const std::vector<Engine::TypedComponent>& Engine::ComponentsOfType(const void* key, CastFn cast) const {
+  for (const TypeList& list : typeLists_)
+    if (list.key == key) return list.items;
+  TypeList list{key, cast, {}};
+  for (Component* c : components_)
+    if (c)
+      if (void* t = cast(*c)) list.items.push_back({c, t});
+  typeLists_.push_back(std::move(list));
+  return typeLists_.back().items;
 }
 
 std::vector<SceneObject*> Engine::RootObjects() const {

@@ -2,6 +2,7 @@
 #include "platform/engine/SceneObject.h"
 
 #include <algorithm>
+#include <utility>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/Component.h"
@@ -15,6 +16,11 @@ SceneObject::SceneObject(Engine& engine, std::string name) : engine_(&engine), n
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::SetTag(std::string tag) {
+  if (tag == tag_) return;
+  std::string old = std::exchange(tag_, std::move(tag));
+  engine_->OnTagChanged(*this, old);
+}
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;

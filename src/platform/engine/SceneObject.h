@@ -27,7 +27,7 @@ class SceneObject final : public Object {
   [[nodiscard]] const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   [[nodiscard]] const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   [[nodiscard]] bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
   /// @brief The object's own flag; the object takes part only if all parents are active too.
