@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <unordered_set>
 
 #include "BuildConfig.h"
 #include "platform/engine/Assets.h"
@@ -530,14 +529,15 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
   }
   inRemoval_ = false;
 
-  // Removal: refs go absent from here on.
-  std::unordered_set<const Component*> removed;
+  // Removal: refs go absent from here on. The engine's lists hold live components only, so
+  // a dead token marks what goes from them.
+  std::vector<Component*> removed;
   for (std::size_t i = 0; i < comps.size(); ++i) {
     if (!tokens[i]->alive) continue;
     Component* c = comps[i];
     StopAllTasks(*c);
     CancelInvoke(*c);
-    removed.insert(c);
+    removed.push_back(c);
     physics_->Forget(c);
     c->token_->alive = false;
     listsDirty_ = true;
@@ -545,20 +545,19 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
   if (!removed.empty()) {
     // Nulled here, dropped by CompactLists.
     for (auto& c : components_)
-      if (c && removed.count(c)) c = nullptr;
+      if (c && !c->IsAlive()) c = nullptr;
     for (auto& c : lateUpdaters_)
-      if (c && removed.count(c)) c = nullptr;
+      if (c && !c->IsAlive()) c = nullptr;
     for (TypeList& list : typeLists_)
-      std::erase_if(list.items, [&](const TypedComponent& e) { return removed.count(e.component) > 0; });
+      std::erase_if(list.items, [](const TypedComponent& e) { return !e.component->IsAlive(); });
     std::erase_if(pendingStart_, [](const PendingStart& p) { return !p.token->alive; });
   }
   // Destroy requests made during the callbacks for what is removed here are settled.
   std::erase_if(destroyComponents_, [](const Component* c) { return c->removing_; });
   std::erase_if(destroyObjects_, [](const SceneObject* s) { return s->removing_; });
   // A lone component (its object survives) leaves its object's list now.
-  for (std::size_t i = 0; i < comps.size(); ++i) {
-    Component* c = comps[i];
-    if (!removed.count(c) || c->object_->removing_) continue;
+  for (Component* c : removed) {
+    if (c->object_->removing_) continue;
     auto& v = c->object_->components_;
     v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
             v.end());

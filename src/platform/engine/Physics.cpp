@@ -1,4 +1,4 @@
-// Colliders and the physics' records of them: world shapes kept in a bounds tree and worked
+// Colliders and the physics' records of them: world shapes kept in a spatial grid and worked
 // out again when their objects move, the trigger phase that reports each overlap on the frame
 // it begins, ray casts, and the character mover that slides an upright cylinder along the
 // static level walls. Depends on the scene objects' transforms and the exact shape tests.
@@ -12,27 +12,16 @@
 #include <memory>
 
 #include "BuildConfig.h"
-#include "platform/engine/BoundsTree.h"
 #include "platform/engine/CollisionShape.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SpatialGrid.h"
 
 namespace engine {
 namespace {
 
 constexpr std::uint32_t kNone = 0xffffffffu;
-// Room around a moving collider's box in the tree, so that small moves change nothing there.
-constexpr float kMovingSlack = 0.1f;
-// Room around a static one: enough that rounding never leaves a shape's edge outside its box.
-constexpr float kStaticSlack = 1e-3f;
-constexpr float kRelativeSlack = 1e-5f;
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-Aabb Fatten(const std::pair<glm::vec3, glm::vec3>& b, bool isStatic) {
-  const glm::vec3 m = glm::max(glm::abs(b.first), glm::abs(b.second));
-  const float slack = (isStatic ? kStaticSlack : kMovingSlack) + kRelativeSlack * std::max({m.x, m.y, m.z});
-  return {b.first - glm::vec3(slack), b.second + glm::vec3(slack)};
-}
 
 // Bit for bit, so that a setting that is not a number still equals itself.
 template <class T>
@@ -62,8 +51,8 @@ void NotifyObject(SceneObject& receiver, Collider& other, const std::shared_ptr<
 // ---------------------------------------------------------------------------------------
 // The records
 
-/// Every enabled collider has a body: its shape and bounds as last worked out, its leaf in
-/// the tree and the settings they were worked out from. `seq` numbers bodies in the order
+/// Every enabled collider has a body: its shape and bounds as last worked out, its place in
+/// the grid and the settings they were worked out from. `seq` numbers bodies in the order
 /// their colliders were enabled; every answer that lists or ranks colliders follows it.
 struct Physics::World {
   struct Body {
@@ -71,7 +60,7 @@ struct Physics::World {
     std::uint64_t seq = 0;
     WorldShape shape;
     std::pair<glm::vec3, glm::vec3> bounds{glm::vec3(0.f), glm::vec3(0.f)};
-    std::int32_t leaf = BoundsTree::kNone;
+    bool placed = false;  // in the grid: a shape with volume and finite bounds
     std::uint32_t prevOnObject = kNone;  // the bodies of one object are chained from it
     std::uint32_t nextOnObject = kNone;
     std::uint32_t orderIndex = kNone;    // place in `order`
@@ -90,10 +79,10 @@ struct Physics::World {
   std::vector<std::uint32_t> freeSlots;
   std::vector<std::uint32_t> stale;
   std::vector<std::uint32_t> moving;  // bodies of colliders that are not static: the trigger phase starts from them
-  std::vector<std::uint32_t> loose;   // shapes with volume but bounds that are not finite: no leaf, looked at by every query
+  std::vector<std::uint32_t> loose;   // shapes with volume but bounds that are not finite: not in the grid, looked at by every query
   std::vector<Collider*> order;       // enabled colliders in the order enabled; null where one left, until tidied
   std::size_t orderHoles = 0;
-  BoundsTree tree;
+  SpatialGrid grid;
   std::uint64_t nextSeq = 0;
   // Overlaps under way, (trigger's seq, other's seq), sorted. A collider enabled again has a
   // new seq, so its old overlaps never match again and drop out at the next trigger phase.
@@ -145,16 +134,11 @@ struct Physics::World {
       Join(loose, b.looseIndex, slot);
     else
       Leave(loose, &Body::looseIndex, slot);
-    if (!placed) {
-      if (b.leaf != BoundsTree::kNone) tree.Remove(b.leaf);
-      b.leaf = BoundsTree::kNone;
-      return;
-    }
-    const Aabb exact{b.bounds.first, b.bounds.second};
-    if (b.leaf == BoundsTree::kNone)
-      b.leaf = tree.Insert(Fatten(b.bounds, b.isStatic), slot);
-    else if (!tree.Box(b.leaf).Contains(exact))
-      tree.Move(b.leaf, Fatten(b.bounds, b.isStatic));
+    b.placed = placed;
+    if (placed)
+      grid.Place(slot, Aabb{b.bounds.first, b.bounds.second});
+    else
+      grid.Remove(slot);
   }
 
   /// Before every query: what moved or was enabled since the last one is worked out.
@@ -283,7 +267,7 @@ void Physics::Unregister(Collider* c) {
   World& w = *world_;
   const std::uint32_t slot = c->body_;
   World::Body& b = w.bodies[slot];
-  if (b.leaf != BoundsTree::kNone) w.tree.Remove(b.leaf);
+  w.grid.Remove(slot);
   w.Leave(w.moving, &World::Body::movingIndex, slot);
   w.Leave(w.loose, &World::Body::looseIndex, slot);
   SceneObject& object = c->sceneObject();
@@ -335,40 +319,49 @@ void Physics::TriggerPhase() {
   // Every overlap that can fire has a collider that is not static on one side and a trigger
   // on at least one: the moving colliders find them all near themselves. Everything is
   // decided before any callback runs; callbacks may then destroy, disable or add colliders.
-  struct Candidate {
+  struct Overlap {
     std::uint64_t triggerSeq;
     std::uint64_t otherSeq;
     std::uint32_t trigger;
     std::uint32_t other;
   };
-  std::vector<Candidate> candidates;
+  std::vector<Overlap> overlaps;
   auto usable = [&](std::uint32_t slot) {
     const World::Body& b = w.bodies[slot];
-    return b.collider && b.leaf != BoundsTree::kNone && Usable(b.collider, b.collider->Token());
+    return b.collider && b.placed && Usable(b.collider, b.collider->Token());
+  };
+  auto consider = [&](std::uint32_t ti, std::uint32_t oi) {
+    const World::Body& t = w.bodies[ti];
+    const World::Body& o = w.bodies[oi];
+    if (t.isStatic && o.isStatic) return;
+    if (!BoundsOverlap(t.bounds, o.bounds)) return;
+    // Only now the collider itself: most neighbours are ruled out by the body alone.
+    if (!usable(ti) || !usable(oi)) return;
+    if (&t.collider->sceneObject() == &o.collider->sceneObject()) return;
+    if (!ShapesOverlap(t.shape, o.shape)) return;
+    overlaps.push_back({t.seq, o.seq, ti, oi});
   };
   for (const std::uint32_t m : w.moving) {
     if (!usable(m)) continue;
     const World::Body& mb = w.bodies[m];
-    const bool movingIsTrigger = mb.collider->isTrigger;
-    w.tree.Query(Aabb{mb.bounds.first, mb.bounds.second}, [&](std::uint32_t x) {
-      if (x == m || !usable(x)) return;
+    w.grid.Query(Aabb{mb.bounds.first, mb.bounds.second}, [&](std::uint32_t x) {
+      if (x == m) return;
       const World::Body& xb = w.bodies[x];
-      const bool otherIsTrigger = xb.collider->isTrigger;
-      if (otherIsTrigger && movingIsTrigger) {
-        // Two triggers: the pair belongs to the one enabled first.
+      if (xb.isTrigger && mb.isTrigger) {
+        // Two triggers: the pair belongs to the one enabled first (and is met from both).
         if (mb.seq < xb.seq)
-          candidates.push_back({mb.seq, xb.seq, m, x});
+          consider(m, x);
         else
-          candidates.push_back({xb.seq, mb.seq, x, m});
-      } else if (otherIsTrigger) {
-        candidates.push_back({xb.seq, mb.seq, x, m});
-      } else if (movingIsTrigger) {
-        candidates.push_back({mb.seq, xb.seq, m, x});
+          consider(x, m);
+      } else if (xb.isTrigger) {
+        consider(x, m);
+      } else if (mb.isTrigger) {
+        consider(m, x);
       }
     });
   }
   // Trigger by trigger in the order enabled, and for each the others in that order.
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+  std::sort(overlaps.begin(), overlaps.end(), [](const Overlap& a, const Overlap& b) {
     return a.triggerSeq != b.triggerSeq ? a.triggerSeq < b.triggerSeq : a.otherSeq < b.otherSeq;
   });
 
@@ -382,18 +375,16 @@ void Physics::TriggerPhase() {
   };
   std::vector<Key> now;
   std::vector<Began> began;
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    const Candidate& p = candidates[i];
-    if (i > 0 && candidates[i - 1].triggerSeq == p.triggerSeq && candidates[i - 1].otherSeq == p.otherSeq) continue;
-    const World::Body& t = w.bodies[p.trigger];
-    const World::Body& o = w.bodies[p.other];
-    if (t.collider->isStatic && o.collider->isStatic) continue;
-    if (&t.collider->sceneObject() == &o.collider->sceneObject()) continue;
-    if (!BoundsOverlap(t.bounds, o.bounds) || !ShapesOverlap(t.shape, o.shape)) continue;
+  for (std::size_t i = 0; i < overlaps.size(); ++i) {
+    const Overlap& p = overlaps[i];
+    if (i > 0 && overlaps[i - 1].triggerSeq == p.triggerSeq && overlaps[i - 1].otherSeq == p.otherSeq) continue;
     const Key key{p.triggerSeq, p.otherSeq};
     now.push_back(key);
-    if (!std::binary_search(w.overlapping.begin(), w.overlapping.end(), key))
-      began.push_back({t.collider, t.collider->Token(), o.collider, o.collider->Token(), key});
+    if (!std::binary_search(w.overlapping.begin(), w.overlapping.end(), key)) {
+      Collider* t = w.bodies[p.trigger].collider;
+      Collider* o = w.bodies[p.other].collider;
+      began.push_back({t, t->Token(), o, o->Token(), key});
+    }
   }
   // Pairs that stopped overlapping are forgotten here, so a later overlap begins again.
   w.overlapping = std::move(now);
@@ -435,11 +426,11 @@ std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::v
 
   const bool finiteRay = Finite(origin) && Finite(dir);
   if (finiteRay && w.loose.empty()) {
-    // The nearest hit, the earlier enabled on a tie; boxes beyond the nearest so far are
+    // The nearest hit, the earlier enabled on a tie; cells beyond the nearest so far are
     // passed over.
     const World::Body* best = nullptr;
     float bestDistance = 0.f;
-    w.tree.Ray(origin, dir, maxDistance, [&](std::uint32_t slot) {
+    w.grid.Ray(origin, dir, maxDistance, [&](std::uint32_t slot) {
       const World::Body& b = w.bodies[slot];
       if (const auto t = entry(b); t && (!best || *t < bestDistance || (*t == bestDistance && b.seq < best->seq))) {
         best = &b;
@@ -455,7 +446,7 @@ std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::v
   // nearest kept, exactly as a walk over all of them would.
   std::vector<std::uint32_t> slots;
   if (finiteRay) {
-    w.tree.Ray(origin, dir, maxDistance, [&](std::uint32_t slot) {
+    w.grid.Ray(origin, dir, maxDistance, [&](std::uint32_t slot) {
       slots.push_back(slot);
       return maxDistance;
     });
@@ -485,7 +476,7 @@ std::vector<const BoxCollider*> Physics::StaticBoxesNear(const glm::vec3& lo, co
     if (c->Shape() == ColliderShape::Box) slots.push_back(slot);
   };
   if (Finite(lo) && Finite(hi)) {
-    w.tree.Query(Aabb{lo, hi}, take);
+    w.grid.Query(Aabb{lo, hi}, take);
     for (const std::uint32_t slot : w.loose) take(slot);
   } else {
     // A region that is not finite rules nothing out.

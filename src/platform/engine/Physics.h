@@ -3,7 +3,7 @@
 // each overlap (OnTriggerEnter on both objects); static colliders are the level geometry the
 // mover slides along and the navigation mesh is built from.
 //
-// The physics keeps every enabled collider's world shape in a bounds tree, so a ray, a mover
+// The physics keeps every enabled collider's world shape in a spatial grid, so a ray, a mover
 // step or a moving trigger looks only at what is near it. A shape is worked out again when
 // its object (or a parent) moves, turns or scales. A collider's own settings (centre, size,
 // radius, isTrigger, isStatic) are read when it begins to take part (at the first physics
