@@ -359,7 +359,7 @@ std::unique_ptr<SceneObject> Engine::NewDetachedObject(std::string name) {
 
 void Engine::RegisterComponent(Component& c) {
   c.serial_ = NextSerial();
-  if (!c.type_) c.type_ = registry_->TypeOf(c);
+  if (!c.type_) c.AssignType(registry_->TypeOf(c));
   components_.push_back(&c);
   for (TypeList& list : typeLists_)
     if (void* cast = list.cast(c)) list.items.push_back({&c, cast});
@@ -386,7 +386,7 @@ void Engine::AttachStaged(StagedScene&& staged) {
     t->serial_ = NextSerial();
     for (auto& c : t->components_) {
       c->serial_ = NextSerial();
-      if (!c->type_) c->type_ = registry_->TypeOf(*c);
+      if (!c->type_) c->AssignType(registry_->TypeOf(*c));
     }
     objects_.push_back(std::move(t));
   }
@@ -639,7 +639,7 @@ void Engine::CloneTree(const SceneObject& original, StagedScene& staged, SceneOb
       for (const auto& f : t->fields)
         f.type->copy(f.address(static_cast<Component*>(nc.get())), f.address(static_cast<Component*>(c.get())));
     nc->enabled_ = c->enabled_;
-    nc->type_ = type;
+    nc->AssignType(type);
     map.emplace_back(c.get(), nc.get());
     raw->AddComponentInstance(std::move(nc));
   }

@@ -144,14 +144,14 @@ class Engine {
   [[nodiscard]] std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
   template <class T>
   [[nodiscard]] T* FindObjectOfType() const {
-    for (const TypedComponent& e : ComponentsOfType(TypeKey<T>(), &CastTo<T>))
+    for (const TypedComponent& e : ComponentsOfType(ClassKey<T>(), &CastTo<T>))
       if (e.component->object_->ActiveInHierarchy() && e.component->IsAlive()) return static_cast<T*>(e.cast);
     return nullptr;
   }
   template <class T>
   [[nodiscard]] std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
-    for (const TypedComponent& e : ComponentsOfType(TypeKey<T>(), &CastTo<T>))
+    for (const TypedComponent& e : ComponentsOfType(ClassKey<T>(), &CastTo<T>))
       if (e.component->object_->ActiveInHierarchy() && e.component->IsAlive()) out.push_back(static_cast<T*>(e.cast));
     return out;
   }
@@ -189,12 +189,7 @@ class Engine {
   };
   template <class T>
   static void* CastTo(Component& c) {
-    return dynamic_cast<T*>(&c);
-  }
-  template <class T>
-  static const void* TypeKey() {
-    static const char key = 0;
-    return &key;
+    return ComponentAs<T>(c);
   }
   [[nodiscard]] const std::vector<TypedComponent>& ComponentsOfType(const void* key, CastFn cast) const;
   void OnTagChanged(SceneObject& object, const std::string& oldTag);

@@ -175,7 +175,7 @@ Component* SceneObject::AddComponentInstance(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
   // Known from the start, so checks of a staged scene name the component's type.
-  if (!raw->type_) raw->type_ = engine_->registry().TypeOf(*raw);
+  if (!raw->type_) raw->AssignType(engine_->registry().TypeOf(*raw));
   components_.push_back(std::move(c));
   if (attached_ && !isTemplate_) {
     engine_->RegisterComponent(*raw);

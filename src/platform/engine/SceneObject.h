@@ -18,6 +18,10 @@ namespace engine {
 class Component;
 class Engine;
 
+/// @brief `c` as a T, or nullptr; the answer is worked out once per class (see Component.h).
+template <class T>
+T* ComponentAs(Component& c);
+
 class SceneObject final : public Object {
  public:
   SceneObject(Engine& engine, std::string name);
@@ -95,14 +99,14 @@ class SceneObject final : public Object {
   template <class T>
   [[nodiscard]] T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+      if (auto* t = ComponentAs<T>(*c); t && t->IsAlive()) return t;
     return nullptr;
   }
   template <class T>
   [[nodiscard]] std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(*c)) out.push_back(t);
     return out;
   }
   /// @brief First T on this object or below, depth first; inactive objects only when asked.

@@ -98,6 +98,30 @@ TEST(Find, ComponentAddedLaterToAnEarlierObjectComesLater) {
   EXPECT_EQ(t.engine.FindObjectOfType<Part>(), b);
 }
 
+// Not registered: the registry files it under Gear, the class it comes from.
+struct SpecialGear : Gear {};
+
+TEST(Find, ComponentsOnAnObjectAnswerByTheirOwnClass) {
+  // Casts are remembered per class; a class the registry does not know must not lend its
+  // answer to the registered class it is filed under, nor borrow that one's.
+  TestEngine t(RegisterParts);
+  SceneObject& special = t.engine.CreateObject("special");
+  SceneObject& plain = t.engine.CreateObject("plain");
+  auto* s = special.AddComponent<SpecialGear>();
+  auto* g = plain.AddComponent<Gear>();
+  for (int round = 0; round < 2; ++round) {  // the second round answers from what was remembered
+    EXPECT_EQ(special.GetComponent<SpecialGear>(), s);
+    EXPECT_EQ(plain.GetComponent<SpecialGear>(), nullptr);
+    EXPECT_EQ(plain.GetComponent<Gear>(), g);
+    EXPECT_EQ(special.GetComponent<Part>(), s);
+    EXPECT_EQ(plain.GetComponent<Spring>(), nullptr);
+    EXPECT_EQ(plain.GetComponent<Label>(), nullptr);
+    EXPECT_EQ(special.GetComponents<Gear>(), (std::vector<Gear*>{s}));
+  }
+  EXPECT_EQ(t.engine.FindObjectsOfType<SpecialGear>(), (std::vector<SpecialGear*>{s}));
+  EXPECT_EQ(t.engine.FindObjectsOfType<Gear>(), (std::vector<Gear*>{s, g}));
+}
+
 TEST(Find, TemplatesAreNeverFound) {
   TestEngine t(RegisterParts);
   engine::StagedScene staged;
