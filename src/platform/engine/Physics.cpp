@@ -84,6 +84,7 @@ struct Physics::World {
   std::size_t orderHoles = 0;
   SpatialGrid grid;
   std::uint64_t nextSeq = 0;
+  std::uint64_t version = 0;
   // Overlaps under way, (trigger's seq, other's seq), sorted. A collider enabled again has a
   // new seq, so its old overlaps never match again and drop out at the next trigger phase.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> overlapping;
@@ -91,6 +92,7 @@ struct Physics::World {
   [[nodiscard]] Body& Of(const Collider& c) { return bodies[c.body_]; }
 
   void MarkStale(std::uint32_t slot) {
+    ++version;
     Body& b = bodies[slot];
     if (b.stale) return;
     b.stale = true;
@@ -265,6 +267,7 @@ void Physics::Register(Collider* c) {
 void Physics::Unregister(Collider* c) {
   if (!c || c->body_ == Collider::kNoBody) return;
   World& w = *world_;
+  ++w.version;
   const std::uint32_t slot = c->body_;
   World::Body& b = w.bodies[slot];
   w.grid.Remove(slot);
@@ -302,6 +305,8 @@ void Physics::ObjectMoved(const SceneObject& object) {
 }
 
 void Physics::Reread(Collider& c) { world_->MarkStale(c.body_); }
+
+std::uint64_t Physics::Version() const { return world_->version; }
 
 const std::vector<Collider*>& Physics::Colliders() const {
   world_->TidyOrder();

@@ -110,6 +110,9 @@ class Physics {
   [[nodiscard]] std::vector<const BoxCollider*> StaticBoxesNear(const glm::vec3& lo, const glm::vec3& hi) const;
   /// @brief Enabled colliders, in the order they were enabled.
   [[nodiscard]] const std::vector<Collider*>& Colliders() const;
+  /// @brief Changes whenever a collider is enabled, disabled, moved (with its object or a
+  /// parent) or announces new settings: equal numbers mean every query answers as before.
+  [[nodiscard]] std::uint64_t Version() const;
 
  private:
   friend class SceneObject;
