@@ -151,10 +151,14 @@ void MarkObstacleVolume(rcContext& ctx, const NavBox& box, const glm::quat& rota
 }  // namespace
 
 struct NavMesh::Impl {
-  mutable std::mutex mutex;  // guards the query's node pool and the mesh swap in Build
+  mutable std::mutex mutex;  // guards the query's node pool, the path buffers and the mesh swap in Build
   DtMeshPtr mesh;
   DtQueryPtr query;
   dtQueryFilter filter;
+  // A path query's working space, kept so no query clears or allocates it again (Detour
+  // writes what it returns; the rest is never read).
+  mutable std::array<dtPolyRef, kMaxPathPolys> pathPolys;
+  mutable std::array<float, kMaxPathPolys * 3> straightPath;
 
   // Nearest polygon and the point on it; ref 0 when nothing lies within the extents.
   dtPolyRef Nearest(const glm::vec3& p, const float* extents, glm::vec3& onMesh) const {
@@ -388,7 +392,7 @@ bool NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<g
   const dtPolyRef endRef = impl_->Nearest(to, kDefaultExtents, end);
   if (!startRef || !endRef) return false;
 
-  std::array<dtPolyRef, kMaxPathPolys> polys{};
+  std::array<dtPolyRef, kMaxPathPolys>& polys = impl_->pathPolys;
   int npolys = 0;
   const float startPos[3] = {start.x, start.y, start.z};
   float endPos[3] = {end.x, end.y, end.z};
@@ -406,7 +410,7 @@ bool NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<g
     }
   }
 
-  std::vector<float> straight(kMaxPathPolys * 3);
+  std::array<float, kMaxPathPolys * 3>& straight = impl_->straightPath;
   int nstraight = 0;
   if (dtStatusFailed(q.findStraightPath(startPos, endPos, polys.data(), npolys, straight.data(), nullptr, nullptr,
                                         &nstraight, kMaxPathPolys)) ||

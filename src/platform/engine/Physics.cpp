@@ -1,5 +1,5 @@
-// Colliders and the physics' records of them: world shapes kept in a spatial grid and worked
-// out again when their objects move, the trigger phase that reports each overlap on the frame
+// Colliders and the physics' records of them: world shapes kept in a spatial grid (triggers and
+// solids on layers of their own) and worked out again when their objects move, the trigger phase that reports each overlap on the frame
 // it begins, ray casts, and the character mover that slides an upright cylinder along the
 // static level walls. Depends on the scene objects' transforms and the exact shape tests.
 #include "platform/engine/Physics.h"
@@ -52,7 +52,7 @@ void NotifyObject(SceneObject& receiver, Collider& other, const std::shared_ptr<
 // The records
 
 /// Every enabled collider has a body: its shape and bounds as last worked out, its place in
-/// the grid and the settings they were worked out from. `seq` numbers bodies in the order
+/// a grid and the settings they were worked out from. `seq` numbers bodies in the order
 /// their colliders were enabled; every answer that lists or ranks colliders follows it.
 struct Physics::World {
   struct Body {
@@ -79,9 +79,15 @@ struct Physics::World {
   std::vector<std::uint32_t> freeSlots;
   std::vector<std::uint32_t> stale;
   std::vector<std::uint32_t> moving;  // bodies of colliders that are not static: the trigger phase starts from them
-  std::vector<std::uint32_t> loose;   // shapes with volume but bounds that are not finite: not in the grid, looked at by every query
+  std::vector<std::uint32_t> loose;   // shapes with volume but bounds that are not finite: in no grid, looked at by every query
   std::vector<Collider*> order;       // enabled colliders in the order enabled; null where one left, until tidied
   std::size_t orderHoles = 0;
+  // Solid colliders on one layer, triggers on the other: most questions are about one kind
+  // only (a ray, the mover's walls, what a moving solid may have walked into).
+  static constexpr int kSolidLayer = 0;
+  static constexpr int kTriggerLayer = 1;
+  static constexpr SpatialGrid::Layers kSolids = 1u << kSolidLayer;
+  static constexpr SpatialGrid::Layers kTriggers = 1u << kTriggerLayer;
   SpatialGrid grid;
   std::uint64_t nextSeq = 0;
   std::uint64_t version = 0;
@@ -138,7 +144,7 @@ struct Physics::World {
       Leave(loose, &Body::looseIndex, slot);
     b.placed = placed;
     if (placed)
-      grid.Place(slot, Aabb{b.bounds.first, b.bounds.second});
+      grid.Place(slot, Aabb{b.bounds.first, b.bounds.second}, b.isTrigger ? kTriggerLayer : kSolidLayer);
     else
       grid.Remove(slot);
   }
@@ -349,20 +355,19 @@ void Physics::TriggerPhase() {
   for (const std::uint32_t m : w.moving) {
     if (!usable(m)) continue;
     const World::Body& mb = w.bodies[m];
-    w.grid.Query(Aabb{mb.bounds.first, mb.bounds.second}, [&](std::uint32_t x) {
+    const Aabb near{mb.bounds.first, mb.bounds.second};
+    // Every collider near meets a moving trigger; a moving solid meets only triggers.
+    w.grid.Query(near, mb.isTrigger ? World::kSolids | World::kTriggers : World::kTriggers, [&](std::uint32_t x) {
       if (x == m) return;
       const World::Body& xb = w.bodies[x];
-      if (xb.isTrigger && mb.isTrigger) {
-        // Two triggers: the pair belongs to the one enabled first (and is met from both).
-        if (mb.seq < xb.seq)
-          consider(m, x);
-        else
-          consider(x, m);
-      } else if (xb.isTrigger) {
-        consider(x, m);
-      } else if (mb.isTrigger) {
+      if (!xb.isTrigger)
         consider(m, x);
-      }
+      else if (!mb.isTrigger)
+        consider(x, m);
+      else if (mb.seq < xb.seq)  // two triggers: the pair belongs to the one enabled first (met from both)
+        consider(m, x);
+      else
+        consider(x, m);
     });
   }
   // Trigger by trigger in the order enabled, and for each the others in that order.
@@ -435,14 +440,15 @@ std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::v
     // passed over.
     const World::Body* best = nullptr;
     float bestDistance = 0.f;
-    w.grid.Ray(origin, dir, maxDistance, [&](std::uint32_t slot) {
+    auto visit = [&](std::uint32_t slot) {
       const World::Body& b = w.bodies[slot];
       if (const auto t = entry(b); t && (!best || *t < bestDistance || (*t == bestDistance && b.seq < best->seq))) {
         best = &b;
         bestDistance = *t;
       }
       return best ? bestDistance : maxDistance;
-    });
+    };
+    w.grid.Ray(origin, dir, maxDistance, includeTriggers ? World::kSolids | World::kTriggers : World::kSolids, visit);
     if (!best) return std::nullopt;
     return RaycastHit{best->collider, origin + dir * bestDistance, bestDistance};
   }
@@ -451,10 +457,11 @@ std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::v
   // nearest kept, exactly as a walk over all of them would.
   std::vector<std::uint32_t> slots;
   if (finiteRay) {
-    w.grid.Ray(origin, dir, maxDistance, [&](std::uint32_t slot) {
+    auto collect = [&](std::uint32_t slot) {
       slots.push_back(slot);
       return maxDistance;
-    });
+    };
+    w.grid.Ray(origin, dir, maxDistance, includeTriggers ? World::kSolids | World::kTriggers : World::kSolids, collect);
     slots.insert(slots.end(), w.loose.begin(), w.loose.end());
     w.SortBySeq(slots);
   } else {
@@ -481,7 +488,7 @@ std::vector<const BoxCollider*> Physics::StaticBoxesNear(const glm::vec3& lo, co
     if (c->Shape() == ColliderShape::Box) slots.push_back(slot);
   };
   if (Finite(lo) && Finite(hi)) {
-    w.grid.Query(Aabb{lo, hi}, take);
+    w.grid.Query(Aabb{lo, hi}, World::kSolids, take);
     for (const std::uint32_t slot : w.loose) take(slot);
   } else {
     // A region that is not finite rules nothing out.

@@ -40,7 +40,7 @@ bool SpatialGrid::RangeOf(const Aabb& box, CellRange& out) const {
   return true;
 }
 
-void SpatialGrid::Place(std::uint32_t item, const Aabb& box) {
+void SpatialGrid::Place(std::uint32_t item, const Aabb& box, int layer) {
   if (item >= cold_.size()) {
     cold_.resize(static_cast<std::size_t>(item) + 1);
     hot_.resize(static_cast<std::size_t>(item) + 1);
@@ -48,19 +48,20 @@ void SpatialGrid::Place(std::uint32_t item, const Aabb& box) {
   CellRange r;
   const bool fits = RangeOf(box, r) && r.Count() <= maxCellsPerItem_;
   Cold& c = cold_[item];
-  if (c.placed && (!fits || c.large || !(r == c.cells))) Remove(item);
+  if (c.placed && (!fits || c.large || c.layer != layer || !(r == c.cells))) Remove(item);
   hot_[item].box = box;
   if (c.placed) return;  // still in the same cells
   c.placed = true;
+  c.layer = layer;
   if (!fits) {
     c.large = true;
-    c.largeIndex = static_cast<std::uint32_t>(large_.size());
-    large_.push_back(item);
+    c.largeIndex = static_cast<std::uint32_t>(large_[layer].size());
+    large_[layer].push_back(item);
     return;
   }
   c.large = false;
   c.cells = r;
-  AddToCells(item, r);
+  AddToCells(item, r, layer);
   if (!anyPlaced_) {
     occupied_ = r;
     anyPlaced_ = true;
@@ -74,18 +75,19 @@ void SpatialGrid::Remove(std::uint32_t item) {
   if (!Contains(item)) return;
   Cold& c = cold_[item];
   if (c.large) {
-    const std::uint32_t last = large_.back();
-    large_[c.largeIndex] = last;
+    auto& large = large_[c.layer];
+    const std::uint32_t last = large.back();
+    large[c.largeIndex] = last;
     cold_[last].largeIndex = c.largeIndex;
-    large_.pop_back();
+    large.pop_back();
   } else {
-    RemoveFromCells(item, c.cells);
+    RemoveFromCells(item, c.cells, c.layer);
   }
   c.placed = false;
   c.large = false;
 }
 
-void SpatialGrid::AddToCells(std::uint32_t item, const CellRange& r) {
+void SpatialGrid::AddToCells(std::uint32_t item, const CellRange& r, int layer) {
   for (int z = r.lo.z; z <= r.hi.z; ++z)
     for (int y = r.lo.y; y <= r.hi.y; ++y)
       for (int x = r.lo.x; x <= r.hi.x; ++x) {
@@ -97,28 +99,28 @@ void SpatialGrid::AddToCells(std::uint32_t item, const CellRange& r) {
           freeEntry_ = entries_[e].next;
         }
         const std::size_t cell = FindOrAddCell(Key(x, y, z));
-        entries_[e] = {item, table_[cell].head};
-        table_[cell].head = e;
+        entries_[e] = {item, table_[cell].head[layer]};
+        table_[cell].head[layer] = e;
       }
 }
 
-void SpatialGrid::RemoveFromCells(std::uint32_t item, const CellRange& r) {
+void SpatialGrid::RemoveFromCells(std::uint32_t item, const CellRange& r, int layer) {
   const std::size_t mask = table_.size() - 1;
   for (int z = r.lo.z; z <= r.hi.z; ++z)
     for (int y = r.lo.y; y <= r.hi.y; ++y)
       for (int x = r.lo.x; x <= r.hi.x; ++x) {
         const std::uint64_t key = Key(x, y, z);
         std::size_t cell = Home(key);
-        while (table_[cell].head != kEnd && table_[cell].key != key) cell = (cell + 1) & mask;
-        if (table_[cell].head == kEnd) continue;
-        std::uint32_t* link = &table_[cell].head;
+        while (!table_[cell].Free() && table_[cell].key != key) cell = (cell + 1) & mask;
+        if (table_[cell].Free()) continue;
+        std::uint32_t* link = &table_[cell].head[layer];
         while (*link != kEnd && entries_[*link].item != item) link = &entries_[*link].next;
         if (*link == kEnd) continue;
         const std::uint32_t e = *link;
         *link = entries_[e].next;
         entries_[e].next = freeEntry_;
         freeEntry_ = e;
-        if (table_[cell].head == kEnd) EraseCell(cell);
+        if (table_[cell].Free()) EraseCell(cell);
       }
 }
 
@@ -126,11 +128,11 @@ std::size_t SpatialGrid::FindOrAddCell(std::uint64_t key) {
   if ((cellsUsed_ + 1) * 4 > table_.size() * 3) Grow();
   const std::size_t mask = table_.size() - 1;
   std::size_t i = Home(key);
-  while (table_[i].head != kEnd && table_[i].key != key) i = (i + 1) & mask;
-  if (table_[i].head == kEnd) {
+  while (!table_[i].Free() && table_[i].key != key) i = (i + 1) & mask;
+  if (table_[i].Free()) {
     table_[i].key = key;
     ++cellsUsed_;
-    // head stays kEnd until the caller links an entry in; it always does at once.
+    // The heads stay kEnd until the caller links an entry in; it always does at once.
   }
   return i;
 }
@@ -140,7 +142,7 @@ std::size_t SpatialGrid::FindOrAddCell(std::uint64_t key) {
 void SpatialGrid::EraseCell(std::size_t index) {
   const std::size_t mask = table_.size() - 1;
   std::size_t gap = index;
-  for (std::size_t j = (gap + 1) & mask; table_[j].head != kEnd; j = (j + 1) & mask) {
+  for (std::size_t j = (gap + 1) & mask; !table_[j].Free(); j = (j + 1) & mask) {
     const std::size_t home = Home(table_[j].key);
     const bool stays = gap <= j ? (gap < home && home <= j) : (gap < home || home <= j);
     if (stays) continue;
@@ -159,9 +161,9 @@ void SpatialGrid::Grow() {
   shift_ = 64 - std::countr_zero(size);
   const std::size_t mask = size - 1;
   for (const Cell& c : old) {
-    if (c.head == kEnd) continue;
+    if (c.Free()) continue;
     std::size_t i = Home(c.key);
-    while (table_[i].head != kEnd) i = (i + 1) & mask;
+    while (!table_[i].Free()) i = (i + 1) & mask;
     table_[i] = c;
   }
 }

@@ -1,10 +1,11 @@
 #pragma once
-// SpatialGrid: items (numbers, each with a box) sorted into the cubic cells of a fixed grid
-// their boxes touch, so that "which items touch this box" and "which items may this ray pass
-// through" look only at the cells near the box or along the ray: the cost depends on how
-// much is near, not on how much there is. An item too big for a few cells is kept aside and
-// looked at by every question. Each item is offered at most once per question, in no
-// particular order (callers that need an order sort what they find).
+// SpatialGrid: items (numbers, each with a box and a layer) sorted into the cubic cells of a
+// fixed grid their boxes touch, so that "which items touch this box" and "which items may
+// this ray pass through" look only at the cells near the box or along the ray, and only at
+// the layers asked about: the cost depends on how much is near, not on how much there is. An
+// item too big for a few cells is kept aside and looked at by every question about its
+// layer. Each item is offered at most once per question, in no particular order (callers
+// that need an order sort what they find).
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -24,20 +25,24 @@ struct Aabb {
 
 class SpatialGrid {
  public:
+  static constexpr int kLayers = 2;
+  /// @brief Which layers a question is about: bit n for layer n.
+  using Layers = unsigned;
+
   /// @brief Cells of `cellSize` metres on a side; an item that would touch more than
   /// `maxCellsPerItem` of them is kept aside.
   explicit SpatialGrid(float cellSize = 2.f, int maxCellsPerItem = 64);
 
-  /// @brief Puts `item` where `box` is, moving it if it was somewhere else. A box that is not
-  /// finite is kept aside (and touches nothing).
-  void Place(std::uint32_t item, const Aabb& box);
+  /// @brief Puts `item` where `box` is, on `layer` (0 or 1), moving it if it was somewhere
+  /// else. A box that is not finite is kept aside (and touches nothing).
+  void Place(std::uint32_t item, const Aabb& box, int layer = 0);
   /// @brief Takes the item out; nothing when it is not in.
   void Remove(std::uint32_t item);
   [[nodiscard]] bool Contains(std::uint32_t item) const { return item < cold_.size() && cold_[item].placed; }
 
-  /// @brief Calls visit(item) once for every item whose box touches `box`.
+  /// @brief Calls visit(item) once for every item on `layers` whose box touches `box`.
   template <class Visit>
-  void Query(const Aabb& box, Visit&& visit) const {
+  void Query(const Aabb& box, Layers layers, Visit&& visit) const {
     const std::uint32_t stamp = NextStamp();
     auto offer = [&](std::uint32_t item) {
       const Hot& h = hot_[item];
@@ -45,18 +50,25 @@ class SpatialGrid {
       h.stamp = stamp;
       if (h.box.Touches(box)) visit(item);
     };
-    for (const std::uint32_t item : large_) offer(item);
+    for (int l = 0; l < kLayers; ++l)
+      if (layers & (1u << l))
+        for (const std::uint32_t item : large_[l]) offer(item);
     CellRange r;
     if (!RangeOf(box, r) || r.Count() > kMaxQueryCells) {
       // Too wide to walk cell by cell: every item is looked at.
       for (std::uint32_t item = 0; item < cold_.size(); ++item)
-        if (cold_[item].placed) offer(item);
+        if (cold_[item].placed && (layers & (1u << cold_[item].layer))) offer(item);
       return;
     }
     for (int z = r.lo.z; z <= r.hi.z; ++z)
       for (int y = r.lo.y; y <= r.hi.y; ++y)
-        for (int x = r.lo.x; x <= r.hi.x; ++x)
-          for (std::uint32_t e = FirstEntry(Key(x, y, z)); e != kEnd; e = entries_[e].next) offer(entries_[e].item);
+        for (int x = r.lo.x; x <= r.hi.x; ++x) {
+          const Cell* cell = FindCell(Key(x, y, z));
+          if (!cell) continue;
+          for (int l = 0; l < kLayers; ++l)
+            if (layers & (1u << l))
+              for (std::uint32_t e = cell->head[l]; e != kEnd; e = entries_[e].next) offer(entries_[e].item);
+        }
   }
 
   /// @brief Calls visit(item) once for every item whose box the ray origin + t * dir may
@@ -65,7 +77,7 @@ class SpatialGrid {
   /// what begins beyond it is not looked at. Boxes are taken with a little room, so a ray
   /// that grazes one is offered it.
   template <class Visit>
-  void Ray(const glm::vec3& origin, const glm::vec3& dir, float limit, Visit&& visit) const {
+  void Ray(const glm::vec3& origin, const glm::vec3& dir, float limit, Layers layers, Visit&& visit) const {
     const std::uint32_t stamp = NextStamp();
     const Slabs slabs(origin, dir);
     auto offer = [&](std::uint32_t item) {
@@ -74,12 +86,16 @@ class SpatialGrid {
       h.stamp = stamp;
       if (slabs.Enters(h.box, limit)) limit = visit(item);
     };
-    for (const std::uint32_t item : large_) offer(item);
+    for (int l = 0; l < kLayers; ++l)
+      if (layers & (1u << l))
+        for (const std::uint32_t item : large_[l]) offer(item);
     Walk walk;
     if (!StartWalk(origin, dir, limit, walk)) return;
     for (;;) {
-      for (std::uint32_t e = FirstEntry(Key(walk.cell.x, walk.cell.y, walk.cell.z)); e != kEnd; e = entries_[e].next)
-        offer(entries_[e].item);
+      if (const Cell* cell = FindCell(Key(walk.cell.x, walk.cell.y, walk.cell.z)))
+        for (int l = 0; l < kLayers; ++l)
+          if (layers & (1u << l))
+            for (std::uint32_t e = cell->head[l]; e != kEnd; e = entries_[e].next) offer(entries_[e].item);
       if (!Advance(walk, static_cast<double>(limit))) return;
     }
   }
@@ -105,6 +121,7 @@ class SpatialGrid {
   struct Cold {
     bool placed = false;
     bool large = false;
+    int layer = 0;
     std::uint32_t largeIndex = 0;
     CellRange cells;
   };
@@ -142,15 +159,16 @@ class SpatialGrid {
   }
   bool StartWalk(const glm::vec3& origin, const glm::vec3& dir, float limit, Walk& walk) const;
   bool Advance(Walk& walk, double limit) const;
-  void AddToCells(std::uint32_t item, const CellRange& r);
-  void RemoveFromCells(std::uint32_t item, const CellRange& r);
+  void AddToCells(std::uint32_t item, const CellRange& r, int layer);
+  void RemoveFromCells(std::uint32_t item, const CellRange& r, int layer);
 
   // The cells: an open-addressing table (linear probing) from a cell's key to the first of
   // its entries; the entries of a cell are chained, in one pool with a free list, so that
   // moving items in and out allocates nothing once the pool has grown.
   struct Cell {
     std::uint64_t key = 0;
-    std::uint32_t head = kEnd;  // kEnd: a free place in the table
+    std::uint32_t head[kLayers] = {kEnd, kEnd};  // kEnd on every layer: a free place in the table
+    [[nodiscard]] bool Free() const { return head[0] == kEnd && head[1] == kEnd; }
   };
   struct Entry {
     std::uint32_t item = 0;
@@ -159,13 +177,13 @@ class SpatialGrid {
   [[nodiscard]] std::size_t Home(std::uint64_t key) const {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
   }
-  [[nodiscard]] std::uint32_t FirstEntry(std::uint64_t key) const {
-    if (cellsUsed_ == 0) return kEnd;
+  [[nodiscard]] const Cell* FindCell(std::uint64_t key) const {
+    if (cellsUsed_ == 0) return nullptr;
     const std::size_t mask = table_.size() - 1;
     for (std::size_t i = Home(key);; i = (i + 1) & mask) {
       const Cell& c = table_[i];
-      if (c.head == kEnd) return kEnd;
-      if (c.key == key) return c.head;
+      if (c.Free()) return nullptr;
+      if (c.key == key) return &c;
     }
   }
   std::size_t FindOrAddCell(std::uint64_t key);
@@ -183,7 +201,7 @@ class SpatialGrid {
   std::size_t cellsUsed_ = 0;
   std::vector<Entry> entries_;
   std::uint32_t freeEntry_ = kEnd;
-  std::vector<std::uint32_t> large_;
+  std::vector<std::uint32_t> large_[kLayers];
   // The cells anything was ever placed in (grows only): rays walk no further than these.
   CellRange occupied_;
   bool anyPlaced_ = false;

@@ -1,6 +1,7 @@
 // The spatial grid against a plain list: after any run of placements, moves and removals, a
-// box query offers exactly the items that touch (each once), a ray offers every item it enters
-// within its limit, and the items too big or too far for cells are offered to every question.
+// box query offers exactly the items that touch on the layers asked about (each once), a ray
+// offers every such item it enters within its limit, and the items too big or too far for
+// cells are offered to every question about their layer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,9 +45,11 @@ bool RayEnters(const Aabb& b, const glm::vec3& o, const glm::vec3& d, float limi
 
 class SpatialGridAgainstAList : public ::testing::Test {
  protected:
+  static int LayerOf(std::uint32_t item) { return static_cast<int>(item % 3 == 0); }
+  static bool Asked(SpatialGrid::Layers layers, std::uint32_t item) { return (layers >> LayerOf(item)) & 1u; }
   void Place(std::uint32_t item, const Aabb& box) {
     boxes[item] = box;
-    grid.Place(item, box);
+    grid.Place(item, box, LayerOf(item));
   }
   void Remove(std::uint32_t item) {
     boxes.erase(item);
@@ -55,15 +58,17 @@ class SpatialGridAgainstAList : public ::testing::Test {
   void Check(std::mt19937& rng, const char* when) {
     for (int q = 0; q < 60; ++q) {
       const Aabb query = RandomBox(rng, 70.f, q % 10 == 0 ? 60.f : 4.f);
+      const SpatialGrid::Layers layers = 1u + static_cast<unsigned>(q % 3);
       std::multiset<std::uint32_t> found;
-      grid.Query(query, [&](std::uint32_t item) { found.insert(item); });
+      grid.Query(query, layers, [&](std::uint32_t item) { found.insert(item); });
       for (const auto& [item, box] : boxes)
-        if (box.Touches(query)) {
+        if (box.Touches(query) && Asked(layers, item)) {
           ASSERT_TRUE(found.count(item)) << when << ": query " << q << " missed item " << item;
         }
       for (std::uint32_t item : found) {
         ASSERT_TRUE(boxes.count(item)) << when << ": query " << q << " offered item " << item << ", not placed";
         ASSERT_TRUE(boxes[item].Touches(query)) << when << ": query " << q << " offered item " << item << ", apart";
+        ASSERT_TRUE(Asked(layers, item)) << when << ": query " << q << " offered item " << item << " of another layer";
         ASSERT_EQ(found.count(item), 1u) << when << ": query " << q << " offered item " << item << " twice";
       }
     }
@@ -75,13 +80,15 @@ class SpatialGridAgainstAList : public ::testing::Test {
       if (q % 9 == 0) d = glm::vec3(0.f, 0.f, unit(rng) > 0.f ? 1.f : -1.f);
       d = glm::normalize(d);
       const float limit = q % 3 == 0 ? 6.f : (q % 3 == 1 ? 200.f : INFINITY);
+      const SpatialGrid::Layers layers = 1u + static_cast<unsigned>(q % 5 % 3);
       std::multiset<std::uint32_t> found;
-      grid.Ray(o, d, limit, [&](std::uint32_t item) {
+      grid.Ray(o, d, limit, layers, [&](std::uint32_t item) {
         found.insert(item);
         return limit;
       });
+      for (std::uint32_t item : found) ASSERT_TRUE(Asked(layers, item)) << when << ": ray " << q << " of another layer";
       for (const auto& [item, box] : boxes)
-        if (RayEnters(box, o, d, limit)) {
+        if (RayEnters(box, o, d, limit) && Asked(layers, item)) {
           ASSERT_TRUE(found.count(item)) << when << ": ray " << q << " missed " << item;
         }
       for (std::uint32_t item : found) ASSERT_EQ(found.count(item), 1u) << when << ": ray " << q << " offered twice";
@@ -111,8 +118,8 @@ TEST_F(SpatialGridAgainstAList, PlaceMoveAndRemoveInAnyOrder) {
   }
   for (std::uint32_t item = 0; item < next; ++item) Remove(item);
   bool offered = false;
-  grid.Query(Aabb{glm::vec3(-1e3f), glm::vec3(1e3f)}, [&](std::uint32_t) { offered = true; });
-  grid.Ray(glm::vec3(-100.f, 0.f, 0.f), glm::vec3(1.f, 0.f, 0.f), 1e4f, [&](std::uint32_t) {
+  grid.Query(Aabb{glm::vec3(-1e3f), glm::vec3(1e3f)}, 3u, [&](std::uint32_t) { offered = true; });
+  grid.Ray(glm::vec3(-100.f, 0.f, 0.f), glm::vec3(1.f, 0.f, 0.f), 1e4f, 3u, [&](std::uint32_t) {
     offered = true;
     return 1e4f;
   });
@@ -129,14 +136,25 @@ TEST_F(SpatialGridAgainstAList, ItemsOnCellFacesAndFarAwayAreFound) {
   std::mt19937 rng(1);
   Check(rng, "faces");
   std::set<std::uint32_t> found;
-  grid.Query(Aabb{glm::vec3(4.f, 0.f, 0.f), glm::vec3(4.f, 0.f, 0.f)}, [&](std::uint32_t item) { found.insert(item); });
+  grid.Query(Aabb{glm::vec3(4.f, 0.f, 0.f), glm::vec3(4.f, 0.f, 0.f)}, 3u, [&](std::uint32_t item) { found.insert(item); });
   EXPECT_TRUE(found.count(0) && found.count(3));
   found.clear();
-  grid.Ray(glm::vec3(0.f, 1.f, 1.f), glm::vec3(1.f, 0.f, 0.f), 2.f, [&](std::uint32_t item) {
+  grid.Ray(glm::vec3(0.f, 1.f, 1.f), glm::vec3(1.f, 0.f, 0.f), 2.f, 3u, [&](std::uint32_t item) {
     found.insert(item);
     return 2.f;
   });
   EXPECT_TRUE(found.count(0)) << "a ray that ends exactly on a face reaches it";
+}
+
+TEST_F(SpatialGridAgainstAList, AnItemPlacedAgainOnAnotherLayerIsFoundThereOnly) {
+  const Aabb box{glm::vec3(0.f), glm::vec3(1.f)};
+  grid.Place(7, box, 0);
+  grid.Place(7, box, 1);  // the same cells, another layer
+  std::vector<std::uint32_t> onFirst, onSecond;
+  grid.Query(box, 1u, [&](std::uint32_t item) { onFirst.push_back(item); });
+  grid.Query(box, 2u, [&](std::uint32_t item) { onSecond.push_back(item); });
+  EXPECT_TRUE(onFirst.empty());
+  EXPECT_EQ(onSecond, (std::vector<std::uint32_t>{7u}));
 }
 
 TEST_F(SpatialGridAgainstAList, RayLimitPassesOverFartherCells) {
@@ -146,7 +164,7 @@ TEST_F(SpatialGridAgainstAList, RayLimitPassesOverFartherCells) {
   }
   std::vector<std::uint32_t> visited;
   // The first box hit sets the limit to where it starts: cells beyond are not looked at.
-  grid.Ray(glm::vec3(0.f), glm::vec3(1.f, 0.f, 0.f), 100.f, [&](std::uint32_t item) {
+  grid.Ray(glm::vec3(0.f), glm::vec3(1.f, 0.f, 0.f), 100.f, 3u, [&](std::uint32_t item) {
     visited.push_back(item);
     return item == 0u ? 3.f : 100.f;
   });
