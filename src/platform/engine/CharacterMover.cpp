@@ -24,9 +24,8 @@ struct Footprint {
   float maxY;
 };
 
-Footprint FootprintOf(const BoxCollider& box) {
-  const WorldShape s = ShapeOf(box);
-  const auto [lo, hi] = BoundsOf(s);
+Footprint FootprintOf(const WorldShape& s, const std::pair<glm::vec3, glm::vec3>& bounds) {
+  const auto& [lo, hi] = bounds;
   glm::vec2 u(s.axes[0].x, s.axes[0].z);
   const float ul = glm::length(u);
   u = ul > 1e-4f ? u / ul : glm::vec2(1.f, 0.f);
@@ -79,13 +78,13 @@ float CharacterMover::Move(const glm::vec3& delta) {
   const glm::vec3 nearLo(mid.x - reach, lowY + kFootClearance, mid.y - reach);
   const glm::vec3 nearHi(mid.x + reach, highY, mid.y + reach);
   std::vector<Footprint> walls;
-  for (const BoxCollider* box : engine().physics().StaticBoxesNear(nearLo, nearHi)) {
-    const SceneObject& obj = box->sceneObject();
-    if (&obj == &self || obj.IsDescendantOf(&self)) continue;
-    const auto [lo, hi] = box->Bounds();
+  for (const Physics::NearBox& near : engine().physics().StaticBoxesNear(nearLo, nearHi)) {
+    const auto& [lo, hi] = near.bounds;
     if (hi.y <= lowY + kFootClearance || lo.y >= highY) continue;
     if (lo.x > mid.x + reach || hi.x < mid.x - reach || lo.z > mid.y + reach || hi.z < mid.y - reach) continue;
-    walls.push_back(FootprintOf(*box));
+    const SceneObject& obj = near.box->sceneObject();
+    if (&obj == &self || obj.IsDescendantOf(&self)) continue;
+    walls.push_back(FootprintOf(*near.shape, near.bounds));
   }
 
   // Sub-steps no longer than half the radius: a thin wall can never be stepped over.

@@ -423,12 +423,16 @@ std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::v
   const glm::vec3 dir = direction / len;
   World& w = *world_;
   w.Refresh();
-  auto entry = [&](const World::Body& b) -> std::optional<float> {
+  // Whether the collider takes part in this ray at all.
+  auto counts = [&](const World::Body& b) {
     const Collider* c = b.collider;
-    if (!c || !c->IsAlive() || !c->isActiveAndEnabled()) return std::nullopt;
-    if (c->isTrigger && !includeTriggers) return std::nullopt;
+    if (!c || !c->IsAlive() || !c->isActiveAndEnabled()) return false;
+    if (c->isTrigger && !includeTriggers) return false;
     const SceneObject& obj = c->sceneObject();
-    if (ignore && (&obj == ignore || obj.IsDescendantOf(ignore))) return std::nullopt;
+    return !(ignore && (&obj == ignore || obj.IsDescendantOf(ignore)));
+  };
+  auto entry = [&](const World::Body& b) -> std::optional<float> {
+    if (!counts(b)) return std::nullopt;
     const auto t = RayEntry(b.shape, origin, dir);
     if (!t || *t > maxDistance) return std::nullopt;
     return t;
@@ -441,8 +445,11 @@ std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::v
     const World::Body* best = nullptr;
     float bestDistance = 0.f;
     auto visit = [&](std::uint32_t slot) {
+      // The shape first (the body alone), the collider only for a hit that would be the best.
       const World::Body& b = w.bodies[slot];
-      if (const auto t = entry(b); t && (!best || *t < bestDistance || (*t == bestDistance && b.seq < best->seq))) {
+      const auto t = RayEntry(b.shape, origin, dir);
+      if (t && *t <= maxDistance && (!best || *t < bestDistance || (*t == bestDistance && b.seq < best->seq)) &&
+          counts(b)) {
         best = &b;
         bestDistance = *t;
       }
@@ -478,7 +485,7 @@ std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::v
   return best;
 }
 
-std::vector<const BoxCollider*> Physics::StaticBoxesNear(const glm::vec3& lo, const glm::vec3& hi) const {
+std::vector<Physics::NearBox> Physics::StaticBoxesNear(const glm::vec3& lo, const glm::vec3& hi) const {
   World& w = *world_;
   w.Refresh();
   std::vector<std::uint32_t> slots;
@@ -496,9 +503,12 @@ std::vector<const BoxCollider*> Physics::StaticBoxesNear(const glm::vec3& lo, co
       if (c) take(c->body_);
   }
   w.SortBySeq(slots);
-  std::vector<const BoxCollider*> out;
+  std::vector<NearBox> out;
   out.reserve(slots.size());
-  for (const std::uint32_t slot : slots) out.push_back(static_cast<const BoxCollider*>(w.bodies[slot].collider));
+  for (const std::uint32_t slot : slots) {
+    const World::Body& b = w.bodies[slot];
+    out.push_back({static_cast<const BoxCollider*>(b.collider), &b.shape, b.bounds});
+  }
   return out;
 }
 

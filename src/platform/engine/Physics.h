@@ -24,6 +24,7 @@
 namespace engine {
 
 class Engine;
+struct WorldShape;
 
 /// @brief How a static collider feeds the navigation mesh.
 enum class NavArea { Auto, Walkable, Obstacle, None };
@@ -105,9 +106,15 @@ class Physics {
   [[nodiscard]] std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                   float maxDistance, bool includeTriggers = false,
                                                   const SceneObject* ignore = nullptr) const;
+  /// @brief A static box near a place, with its world shape and bounds as they are now.
+  struct NearBox {
+    const BoxCollider* box;
+    const WorldShape* shape;  // valid until the next change to the physics
+    std::pair<glm::vec3, glm::vec3> bounds;
+  };
   /// @brief Enabled static solid boxes whose bounds may touch `lo`..`hi`, in the order they
   /// were enabled (the character mover's walls); more may come back than touch, never fewer.
-  [[nodiscard]] std::vector<const BoxCollider*> StaticBoxesNear(const glm::vec3& lo, const glm::vec3& hi) const;
+  [[nodiscard]] std::vector<NearBox> StaticBoxesNear(const glm::vec3& lo, const glm::vec3& hi) const;
   /// @brief Enabled colliders, in the order they were enabled.
   [[nodiscard]] const std::vector<Collider*>& Colliders() const;
   /// @brief Changes whenever a collider is enabled, disabled, moved (with its object or a
