@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -76,31 +77,18 @@ struct Heard final : engine::Component {
   void OnTriggerEnter(engine::Collider&) override { ++count; }
 };
 
-// --- Moving triggers ---
-
-void BM_MovingTriggers(benchmark::State& state, int n) {
+/// Times kFrames frames of a scene per iteration; `build` makes the scene (untimed) and
+/// returns what to do before each frame's step.
+template <class Build>
+void TimeFrames(benchmark::State& state, Build build) {
   for (auto _ : state) {
     state.PauseTiming();
     auto e = std::make_unique<engine::Engine>(BenchConfig());
-    const float side = SideFor(n, 16.f);
-    std::mt19937 rng(1);
-    std::uniform_real_distribution<float> at(0.f, side);
-    for (int i = 0; i < n; ++i) StaticBox(*e, fmt::format("Wall{}", i), {at(rng), 1.f, at(rng)}, {2.f, 2.f, 0.2f});
-    std::vector<engine::SceneObject*> movers;
-    for (int i = 0; i < n; ++i) {
-      auto& o = e->CreateObject(fmt::format("Probe{}", i));
-      o.SetPosition({at(rng), 1.f, at(rng)});
-      auto* s = o.AddComponent<engine::SphereCollider>();
-      s->isTrigger = true;
-      s->radius = 0.4f;
-      o.AddComponent<Heard>();
-      movers.push_back(&o);
-    }
-    e->Step(kFrame);
-    std::uniform_real_distribution<float> step(-0.05f, 0.05f);
+    std::function<void(int)> beforeFrame = build(*e);
+    e->Step(kFrame);  // Start
     state.ResumeTiming();
     for (int f = 0; f < kFrames; ++f) {
-      for (engine::SceneObject* o : movers) o->SetPosition(o->Position() + glm::vec3(step(rng), 0.f, step(rng)));
+      beforeFrame(f);
       e->Step(kFrame);
     }
     state.PauseTiming();
@@ -109,25 +97,43 @@ void BM_MovingTriggers(benchmark::State& state, int n) {
   }
 }
 
+// --- Moving triggers ---
+
+void BM_MovingTriggers(benchmark::State& state, int n) {
+  TimeFrames(state, [n](engine::Engine& e) -> std::function<void(int)> {
+    const float side = SideFor(n, 16.f);
+    auto rng = std::make_shared<std::mt19937>(1);
+    std::uniform_real_distribution<float> at(0.f, side);
+    for (int i = 0; i < n; ++i) StaticBox(e, fmt::format("Wall{}", i), {at(*rng), 1.f, at(*rng)}, {2.f, 2.f, 0.2f});
+    std::vector<engine::SceneObject*> movers;
+    for (int i = 0; i < n; ++i) {
+      auto& o = e.CreateObject(fmt::format("Probe{}", i));
+      o.SetPosition({at(*rng), 1.f, at(*rng)});
+      auto* s = o.AddComponent<engine::SphereCollider>();
+      s->isTrigger = true;
+      s->radius = 0.4f;
+      o.AddComponent<Heard>();
+      movers.push_back(&o);
+    }
+    return [movers, rng](int) {
+      std::uniform_real_distribution<float> step(-0.05f, 0.05f);
+      for (engine::SceneObject* o : movers) o->SetPosition(o->Position() + glm::vec3(step(*rng), 0.f, step(*rng)));
+    };
+  });
+}
+
 // --- Searching rats ---
 
 void BM_SearchingRats(benchmark::State& state, int n) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto e = std::make_unique<engine::Engine>(BenchConfig());
-    for (int i = 0; i < n; ++i) e->CreateObject(fmt::format("Thing{}", i));
+  TimeFrames(state, [n](engine::Engine& e) -> std::function<void(int)> {
+    for (int i = 0; i < n; ++i) e.CreateObject(fmt::format("Thing{}", i));
     for (int i = 0; i < n; ++i) {
-      auto& home = e->CreateObject(fmt::format("Home{}", i));
-      auto& o = e->CreateObject(fmt::format("Rat{}", i));
+      auto& home = e.CreateObject(fmt::format("Home{}", i));
+      auto& o = e.CreateObject(fmt::format("Rat{}", i));
       o.AddComponent<Rat>()->homePoint = &home;
     }
-    e->Step(kFrame);
-    state.ResumeTiming();
-    for (int f = 0; f < kFrames; ++f) e->Step(kFrame);
-    state.PauseTiming();
-    e.reset();
-    state.ResumeTiming();
-  }
+    return [](int) {};
+  });
 }
 
 // --- Walking enemies ---
@@ -135,41 +141,34 @@ void BM_SearchingRats(benchmark::State& state, int n) {
 void BM_WalkingEnemies(benchmark::State& state, int n) {
   constexpr float kFloor = 60.f;
   constexpr float kCircle = 6.f;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto e = std::make_unique<engine::Engine>(BenchConfig());
-    auto& floor = StaticBox(*e, "Floor", {0.f, -0.1f, 0.f}, {kFloor, 0.2f, kFloor});
+  TimeFrames(state, [n](engine::Engine& e) -> std::function<void(int)> {
+    auto& floor = StaticBox(e, "Floor", {0.f, -0.1f, 0.f}, {kFloor, 0.2f, kFloor});
     floor.navArea = "walkable";
-    auto* manager = e->CreateObject("Managers").AddComponent<MissionManager>();
-    auto& blood = e->CreateObject("BloodPanel");
+    auto* manager = e.CreateObject("Managers").AddComponent<MissionManager>();
+    auto& blood = e.CreateObject("BloodPanel");
     blood.SetActive(false);
     manager->bloodPanel = &blood;
-    auto& player = e->CreateObject("Player");
+    auto& player = e.CreateObject("Player");
     player.SetTag("Player");
     player.AddComponent<PlayerHealth>()->health = 1e9f;
     player.SetPosition({kCircle, 0.f, 0.f});
-    e->navigation().RebuildFromScene();
+    e.navigation().RebuildFromScene();
     // The enemies stand on a ring around the player's circle: every one chases from as far.
     for (int i = 0; i < n; ++i) {
       const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
-      auto& o = e->CreateObject(fmt::format("Enemy{}", i));
+      auto& o = e.CreateObject(fmt::format("Enemy{}", i));
       o.SetPosition({20.f * std::cos(a), 0.f, 20.f * std::sin(a)});
       o.AddComponent<engine::Animator>()->states = {{ChasingEnemy::kAttackState}};
       auto* enemy = o.AddComponent<ChasingEnemy>();
       enemy->chaseRange = 100.f;
       enemy->attackRange = 0.f;  // never strikes: it walks all run long
     }
-    e->Step(kFrame);
-    state.ResumeTiming();
-    for (int f = 0; f < kFrames; ++f) {
+    engine::SceneObject* walker = &player;
+    return [walker](int f) {
       const float a = 0.5f * kFrame * static_cast<float>(f);
-      player.SetPosition({kCircle * std::cos(a), 0.f, kCircle * std::sin(a)});
-      e->Step(kFrame);
-    }
-    state.PauseTiming();
-    e.reset();
-    state.ResumeTiming();
-  }
+      walker->SetPosition({kCircle * std::cos(a), 0.f, kCircle * std::sin(a)});
+    };
+  });
 }
 
 // --- Colliders: load, first query, unload ---
