@@ -88,7 +88,9 @@ struct Physics::World {
   static constexpr int kTriggerLayer = 1;
   static constexpr SpatialGrid::Layers kSolids = 1u << kSolidLayer;
   static constexpr SpatialGrid::Layers kTriggers = 1u << kTriggerLayer;
-  SpatialGrid grid;
+  // Rows of cells centred on height 0, where floors are: a floor and what stands low on it
+  // share one row, and a view at eye height looks through the row above.
+  SpatialGrid grid{2.f, 64, glm::vec3(0.f, -1.f, 0.f)};
   std::uint64_t nextSeq = 0;
   std::uint64_t version = 0;
   // Overlaps under way, (trigger's seq, other's seq), sorted. A collider enabled again has a

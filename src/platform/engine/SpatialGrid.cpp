@@ -20,8 +20,9 @@ constexpr float kMaxCells = static_cast<float>((1 << 20) - 4);
 
 }  // namespace
 
-SpatialGrid::SpatialGrid(float cellSize, int maxCellsPerItem)
+SpatialGrid::SpatialGrid(float cellSize, int maxCellsPerItem, glm::vec3 corner)
     : cellSize_(cellSize),
+      corner_(corner),
       inverseCell_(1.0 / static_cast<double>(cellSize)),
       maxCoordinate_(cellSize * kMaxCells),
       maxCellsPerItem_(maxCellsPerItem) {}
@@ -29,8 +30,8 @@ SpatialGrid::SpatialGrid(float cellSize, int maxCellsPerItem)
 bool SpatialGrid::RangeOf(const Aabb& box, CellRange& out) const {
   const float inverse = static_cast<float>(inverseCell_);
   for (int i = 0; i < 3; ++i) {
-    const float lo = box.lo[i];
-    const float hi = box.hi[i];
+    const float lo = box.lo[i] - corner_[i];
+    const float hi = box.hi[i] - corner_[i];
     // Not a number, reversed, or too far for cell numbers: no range.
     if (!(lo <= hi) || !(lo > -maxCoordinate_) || !(hi < maxCoordinate_)) return false;
     const float pad = kPad + kRelativePad * std::max(std::fabs(lo), std::fabs(hi));
@@ -201,13 +202,13 @@ bool SpatialGrid::Slabs::Enters(const Aabb& box, float limit) const {
 bool SpatialGrid::StartWalk(const glm::vec3& origin, const glm::vec3& dir, float limit, Walk& walk) const {
   if (!anyPlaced_) return false;
   const double cell = cellSize_;
-  // The part of the ray inside the occupied cells.
+  // The part of the ray inside the occupied cells (worked out from the grid's corner).
   double tEnter = 0.0;
   double tExit = static_cast<double>(limit);
   for (int i = 0; i < 3; ++i) {
     const double lo = static_cast<double>(occupied_.lo[i]) * cell;
     const double hi = static_cast<double>(occupied_.hi[i] + 1) * cell;
-    const double o = origin[i];
+    const double o = static_cast<double>(origin[i]) - static_cast<double>(corner_[i]);  // in the grid's frame
     const double d = dir[i];
     if (d == 0.0) {
       if (o < lo || o > hi) return false;
@@ -222,7 +223,7 @@ bool SpatialGrid::StartWalk(const glm::vec3& origin, const glm::vec3& dir, float
   }
   walk.end = tExit;
   for (int i = 0; i < 3; ++i) {
-    const double o = origin[i];
+    const double o = static_cast<double>(origin[i]) - static_cast<double>(corner_[i]);  // in the grid's frame
     const double d = dir[i];
     const double p = o + d * tEnter;
     const int c = std::clamp(static_cast<int>(std::floor(p * inverseCell_)), occupied_.lo[i], occupied_.hi[i]);

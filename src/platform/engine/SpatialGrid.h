@@ -29,9 +29,9 @@ class SpatialGrid {
   /// @brief Which layers a question is about: bit n for layer n.
   using Layers = unsigned;
 
-  /// @brief Cells of `cellSize` metres on a side; an item that would touch more than
-  /// `maxCellsPerItem` of them is kept aside.
-  explicit SpatialGrid(float cellSize = 2.f, int maxCellsPerItem = 64);
+  /// @brief Cells of `cellSize` metres on a side, one of them with its low corner at
+  /// `corner`; an item that would touch more than `maxCellsPerItem` of them is kept aside.
+  explicit SpatialGrid(float cellSize = 2.f, int maxCellsPerItem = 64, glm::vec3 corner = glm::vec3(0.f));
 
   /// @brief Puts `item` where `box` is, on `layer` (0 or 1), moving it if it was somewhere
   /// else. A box that is not finite is kept aside (and touches nothing).
@@ -191,6 +191,7 @@ class SpatialGrid {
   void Grow();
 
   float cellSize_;
+  glm::vec3 corner_;
   double inverseCell_;
   float maxCoordinate_;
   long maxCellsPerItem_;

@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/engine/SpatialGrid.h"
@@ -43,7 +44,8 @@ bool RayEnters(const Aabb& b, const glm::vec3& o, const glm::vec3& d, float limi
   return tNear <= tFar;
 }
 
-class SpatialGridAgainstAList : public ::testing::Test {
+// Grids with their cells' corners at the origin and off it (as the physics places its rows).
+class SpatialGridAgainstAList : public ::testing::TestWithParam<glm::vec3> {
  protected:
   static int LayerOf(std::uint32_t item) { return static_cast<int>(item % 3 == 0); }
   static bool Asked(SpatialGrid::Layers layers, std::uint32_t item) { return (layers >> LayerOf(item)) & 1u; }
@@ -95,11 +97,11 @@ class SpatialGridAgainstAList : public ::testing::Test {
     }
   }
 
-  SpatialGrid grid;
+  SpatialGrid grid{2.f, 64, GetParam()};
   std::map<std::uint32_t, Aabb> boxes;
 };
 
-TEST_F(SpatialGridAgainstAList, PlaceMoveAndRemoveInAnyOrder) {
+TEST_P(SpatialGridAgainstAList, PlaceMoveAndRemoveInAnyOrder) {
   std::mt19937 rng(7);
   std::uint32_t next = 0;
   for (int round = 0; round < 6; ++round) {
@@ -126,9 +128,9 @@ TEST_F(SpatialGridAgainstAList, PlaceMoveAndRemoveInAnyOrder) {
   EXPECT_FALSE(offered) << "rule: a removed item is never offered";
 }
 
-TEST_F(SpatialGridAgainstAList, ItemsOnCellFacesAndFarAwayAreFound) {
-  // Faces exactly on cell boundaries (the grid's cells are 2 m), and items past the reach of
-  // cell numbers, kept aside.
+TEST_P(SpatialGridAgainstAList, ItemsOnCellFacesAndFarAwayAreFound) {
+  // Faces exactly on cell boundaries (of the grid with its corner at the origin), and items
+  // past the reach of cell numbers, kept aside.
   Place(0, Aabb{glm::vec3(2.f, 0.f, 0.f), glm::vec3(4.f, 2.f, 2.f)});
   Place(1, Aabb{glm::vec3(-2.f, -2.f, -2.f), glm::vec3(0.f, 0.f, 0.f)});
   Place(2, Aabb{glm::vec3(1e8f, 0.f, 0.f), glm::vec3(1e8f + 1.f, 1.f, 1.f)});
@@ -146,7 +148,7 @@ TEST_F(SpatialGridAgainstAList, ItemsOnCellFacesAndFarAwayAreFound) {
   EXPECT_TRUE(found.count(0)) << "a ray that ends exactly on a face reaches it";
 }
 
-TEST_F(SpatialGridAgainstAList, AnItemPlacedAgainOnAnotherLayerIsFoundThereOnly) {
+TEST_P(SpatialGridAgainstAList, AnItemPlacedAgainOnAnotherLayerIsFoundThereOnly) {
   const Aabb box{glm::vec3(0.f), glm::vec3(1.f)};
   grid.Place(7, box, 0);
   grid.Place(7, box, 1);  // the same cells, another layer
@@ -157,7 +159,7 @@ TEST_F(SpatialGridAgainstAList, AnItemPlacedAgainOnAnotherLayerIsFoundThereOnly)
   EXPECT_EQ(onSecond, (std::vector<std::uint32_t>{7u}));
 }
 
-TEST_F(SpatialGridAgainstAList, RayLimitPassesOverFartherCells) {
+TEST_P(SpatialGridAgainstAList, RayLimitPassesOverFartherCells) {
   for (std::uint32_t i = 0; i < 20; ++i) {
     const float x = 3.f + 4.f * static_cast<float>(i);
     Place(i, Aabb{glm::vec3(x, -0.5f, -0.5f), glm::vec3(x + 1.f, 0.5f, 0.5f)});
@@ -170,5 +172,9 @@ TEST_F(SpatialGridAgainstAList, RayLimitPassesOverFartherCells) {
   });
   EXPECT_EQ(visited, (std::vector<std::uint32_t>{0u}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Corners, SpatialGridAgainstAList,
+                         ::testing::Values(glm::vec3(0.f), glm::vec3(0.3f, -1.f, 0.7f)),
+                         [](const auto& info) { return info.index == 0 ? std::string("AtTheOrigin") : std::string("Off"); });
 
 }  // namespace
