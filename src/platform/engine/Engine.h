@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -148,22 +149,22 @@ class Engine {
                            SceneObject* parent = nullptr);
 
   // --- Finding (active objects only, creation order; templates never) ---
+  // Tags and types are indexed as objects and components come and go, so a find looks only
+  // at what carries the tag or is of the type.
   [[nodiscard]] SceneObject* Find(std::string_view path) const;
   [[nodiscard]] SceneObject* FindWithTag(std::string_view tag) const;
   [[nodiscard]] std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
   template <class T>
   [[nodiscard]] T* FindObjectOfType() const {
-    for (Component* c : components_)
-      if (c && c->object_->ActiveInHierarchy() && c->IsAlive())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (const TypedComponent& e : ComponentsOfType(ClassKey<T>(), &CastTo<T>))
+      if (e.component->object_->ActiveInHierarchy() && e.component->IsAlive()) return static_cast<T*>(e.cast);
     return nullptr;
   }
   template <class T>
   [[nodiscard]] std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (c && c->object_->ActiveInHierarchy() && c->IsAlive())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (const TypedComponent& e : ComponentsOfType(ClassKey<T>(), &CastTo<T>))
+      if (e.component->object_->ActiveInHierarchy() && e.component->IsAlive()) out.push_back(static_cast<T*>(e.cast));
     return out;
   }
   /// @brief Root objects of the scene and the survivors, creation order (templates excluded).
@@ -187,6 +188,26 @@ class Engine {
   friend class SceneObject;
   struct TaskEntry;
   struct InvokeEntry;
+
+  // The type index: per class asked for, its components in creation order, each with the
+  // pointer the cast to that class gives. Built on the first find of the class, then kept.
+  struct TypedComponent {
+    Component* component;
+    void* cast;
+  };
+  using CastFn = void* (*)(Component&);
+  struct TypeList {
+    const void* key;
+    CastFn cast;
+    std::vector<TypedComponent> items;
+  };
+  template <class T>
+  static void* CastTo(Component& c) {
+    return ComponentAs<T>(c);
+  }
+  [[nodiscard]] const std::vector<TypedComponent>& ComponentsOfType(const void* key, CastFn cast) const;
+  void OnTagChanged(SceneObject& object, const std::string& oldTag);
+  void IndexTag(SceneObject& object);
 
   TaskHandle StartTask(Component& owner, FrameTask task);
   void StopTask(TaskHandle handle);
@@ -251,6 +272,9 @@ class Engine {
   std::uint64_t serialCounter_ = 0;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where removed until compaction
+  mutable std::vector<TypeList> typeLists_;
+  // Attached objects that are not templates, by tag, in creation order.
+  std::map<std::string, std::vector<SceneObject*>, std::less<>> tagged_;
   std::vector<Component*> lateUpdaters_;
   std::vector<Component*> updaters_;  // see AddUpdater
   bool updaterHoles_ = false;

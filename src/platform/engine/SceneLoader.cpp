@@ -77,7 +77,8 @@ struct LoadError {
 std::string Key(const std::string& path, std::string_view key) {
   return path.empty() ? std::string(key) : path + "." + std::string(key);
 }
-std::string Index(const std::string& path, std::size_t i) { return fmt::format("{}[{}]", path, i); }
+// Made for every element read (messages need it at hand), so kept to plain concatenation.
+std::string Index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
 std::string Message(const std::string& file, const std::string& path, const std::string& what) {
   return path.empty() ? fmt::format("{}: {}", file, what) : fmt::format("{}: {}: {}", file, path, what);

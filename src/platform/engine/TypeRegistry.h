@@ -118,6 +118,8 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   std::vector<Validator> validators;
+  /// Casts of objects of exactly this class, as they were worked out: (class key, is one).
+  mutable std::vector<std::pair<const void*, bool>> kinds;
 
   [[nodiscard]] const FieldInfo* FindField(std::string_view n) const;
   [[nodiscard]] const OpInfo* FindOp(std::string_view n) const;
