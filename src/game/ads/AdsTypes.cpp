@@ -57,5 +57,18 @@ void RegisterAdsTypes(engine::TypeRegistry& registry) {
       .Op("LoadAdmobAppOpenAd3", &Ads_Manager::LoadAdmobAppOpenAd3)
       .Op("LoadAdmobInterstitial", &Ads_Manager::LoadAdmobInterstitial)
       .Op("DestroyBannerAd", &Ads_Manager::DestroyBannerAd)
+      // The mediation network's formats.
+      .Op("LoadSmallBanner", &Ads_Manager::LoadSmallBanner)
+      .Op("ShowSmallBanner", &Ads_Manager::ShowSmallBanner)
+      .Op("HideSmallBanner", &Ads_Manager::HideSmallBanner)
+      .Op("ResetBannerPos", &Ads_Manager::ResetBannerPos)
+      .Op("LoadSmallBanner2", &Ads_Manager::LoadSmallBanner2)
+      .Op("ShowSmallBanner2", &Ads_Manager::ShowSmallBanner2)
+      .Op("HideSmallBanner2", &Ads_Manager::HideSmallBanner2)
+      .Op("ResetBanner2Pos", &Ads_Manager::ResetBanner2Pos)
+      .Op("LoadMediumBanner", &Ads_Manager::LoadMediumBanner)
+      .Op("ShowMediumBanner", &Ads_Manager::ShowMediumBanner)
+      .Op("HideMediumBanner", &Ads_Manager::HideMediumBanner)
+      .Op("ResetMediumBannerPos", &Ads_Manager::ResetMediumBannerPos)
       .Validate(CheckManager);
 }

@@ -7,7 +7,9 @@
 //
 // Its definitions spread over files by concern: Ads_Manager.cpp (creation, first frame,
 // disable, shared state), Ads_Manager_startup.cpp (starting both networks, the started
-// handlers, MediationAdapterConsent), Ads_Manager_formats.cpp (the ad formats).
+// handlers, MediationAdapterConsent), Ads_Manager_formats.cpp (the ad formats),
+// Ads_Manager_banners.cpp, Ads_Manager_fullscreen.cpp and Ads_Manager_revenue.cpp (the
+// mediation network's formats and its revenue reports).
 
 #include <cstdint>
 #include <functional>
@@ -27,6 +29,10 @@
 #include "platform/services/DirectNetwork.h"
 #include "platform/services/Event.h"
 #include "platform/services/MediationNetwork.h"
+
+namespace engine {
+class TypeRegistry;
+}
 
 class Ads_Manager : public engine::Component {
  public:
@@ -177,4 +183,46 @@ class Ads_Manager : public engine::Component {
   /// The mediation-started handler, registered once for the run whatever the number of starts.
   services::Subscription mediationStarted_;
   bool reportedNoRemoteSetting_ = false;
+
+  // ===== Mediation-network formats: banner slots 1 and 2, medium rectangle, interstitial,
+  // rewarded video, app-open ad, the no-ad notice and revenue reports =====
+ public:
+  // Banners and medium rectangle: `pos` is a MediationScreenPosition number (0 to 8).
+  void LoadSmallBanner();
+  void ShowSmallBanner();
+  void HideSmallBanner();
+  void ResetBannerPos(int pos);
+  void LoadSmallBanner2();
+  void ShowSmallBanner2();
+  void HideSmallBanner2();
+  void ResetBanner2Pos(int pos);
+  void LoadMediumBanner();
+  void ShowMediumBanner();
+  void HideMediumBanner();
+  void ResetMediumBannerPos(int pos);
+
+ private:
+  friend void RegisterAdsTypes(engine::TypeRegistry& registry);
+  using AdInfo = services::MediationAdInfo;
+  using AdError = services::MediationErrorInfo;
+
+  void OnBannerAdLoadedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnBannerAdFailedEvent(const std::string& adUnitId, const AdError& errorInfo);
+  void OnBannerAdClickedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnBannerAdLoadedEvent2(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnBannerAdFailedEvent2(const std::string& adUnitId, const AdError& errorInfo);
+  void OnBannerAdClickedEvent2(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnMRecAdLoadedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnMRecAdFailedEvent(const std::string& adUnitId, const AdError& errorInfo);
+  void OnMRecAdClickedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+
+  /// @brief Anything but not reachable: the mediation network's meaning of online.
+  [[nodiscard]] bool MediationReachable() const;
+  /// @brief A scene-given position number as a position; an error naming `op` when outside 0..8.
+  [[nodiscard]] std::optional<MediationScreenPosition> PositionNumber(int pos, std::string_view op) const;
+
+  /// Each format's handlers are subscribed once per run, however often the network starts.
+  struct Subscribed {
+    bool banner = false, banner2 = false, mrec = false, interstitial = false, rewarded = false, appOpen = false;
+  } subscribed_;
 };

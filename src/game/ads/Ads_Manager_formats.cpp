@@ -3,9 +3,6 @@
 // their notification handlers) is added beside them, each registering its handlers once per run.
 #include "game/ads/Ads_Manager.h"
 
-void Ads_Manager::InitializeSmallBanner() {}
-void Ads_Manager::InitializeSmallBanner2() {}
-void Ads_Manager::InitializeMediumBanner() {}
 void Ads_Manager::InitializeAppOppen() {}
 void Ads_Manager::InitializeInterstitialAds() {}
 void Ads_Manager::InitializeRewardedAds() {}
