@@ -70,5 +70,11 @@ void RegisterAdsTypes(engine::TypeRegistry& registry) {
       .Op("ShowMediumBanner", &Ads_Manager::ShowMediumBanner)
       .Op("HideMediumBanner", &Ads_Manager::HideMediumBanner)
       .Op("ResetMediumBannerPos", &Ads_Manager::ResetMediumBannerPos)
+      .Op("LoadInterstitial", &Ads_Manager::LoadInterstitial)
+      .Op("ShowInterstitial", &Ads_Manager::ShowInterstitial)
+      .Op("LoadRewardedVideo", &Ads_Manager::LoadRewardedVideo)
+      .Op("LoadAppOpen", &Ads_Manager::LoadAppOpen)
+      .Op("ShowAppOpen", &Ads_Manager::ShowAppOpen)
+      .Op("DisanleNoAd", &Ads_Manager::DisanleNoAd)
       .Validate(CheckManager);
 }

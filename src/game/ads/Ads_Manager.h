@@ -201,6 +201,27 @@ class Ads_Manager : public engine::Component {
   void HideMediumBanner();
   void ResetMediumBannerPos(int pos);
 
+  // Full-screen formats. Shows test reachability, their switch and readiness themselves.
+  void LoadInterstitial();
+  void ShowInterstitial();
+  void LoadRewardedVideo();
+  /// @brief Shows a rewarded video; `_delegate` runs when its reward arrives.
+  void ShowRewardedVideo(RewardUserDelegate _delegate);
+  void LoadAppOpen();
+  void ShowAppOpen();
+  void OnAppOpenDismissedEvent(const std::string& adUnitId, const services::MediationAdInfo& adInfo);
+  void OnAppOpenClickedEvent(const std::string& adUnitId, const services::MediationAdInfo& adInfo);
+
+  /// @brief Retry delay after `failures` consecutive load failures: 2^min(6, n) seconds.
+  [[nodiscard]] static float RetryDelaySeconds(std::int32_t failures);
+
+  // The other concern's operations that the full-screen formats call (the direct interstitial
+  // as fallback, the app-open requests around an interstitial and after a close). Virtual so
+  // tests can watch them being asked for.
+  virtual void ShowAdmobInterstitial();
+  virtual void ShowAppOpenAdBeforeInter();
+  virtual void ShowAppOpenAd2();
+
  private:
   friend void RegisterAdsTypes(engine::TypeRegistry& registry);
   using AdInfo = services::MediationAdInfo;
@@ -216,10 +237,30 @@ class Ads_Manager : public engine::Component {
   void OnMRecAdFailedEvent(const std::string& adUnitId, const AdError& errorInfo);
   void OnMRecAdClickedEvent(const std::string& adUnitId, const AdInfo& adInfo);
 
+  void OnInterstitialLoadedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnInterstitialFailedEvent(const std::string& adUnitId, const AdError& errorInfo);
+  void InterstitialFailedToDisplayEvent(const std::string& adUnitId, const AdError& errorInfo, const AdInfo& adInfo);
+  void OnInterstitialDismissedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnInterstitialAdClickedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnRewardedAdLoadedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnRewardedAdFailedEvent(const std::string& adUnitId, const AdError& errorInfo);
+  void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, const AdError& errorInfo, const AdInfo& adInfo);
+  void OnRewardedAdClickedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnRewardedAdDismissedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const services::MediationReward& reward,
+                                       const AdInfo& adInfo);
+  void OnAppOpenLoadedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+
+  void EnableNoAdLoaded();
+  void DisanleNoAd();
+
   /// @brief Anything but not reachable: the mediation network's meaning of online.
   [[nodiscard]] bool MediationReachable() const;
   /// @brief A scene-given position number as a position; an error naming `op` when outside 0..8.
   [[nodiscard]] std::optional<MediationScreenPosition> PositionNumber(int pos, std::string_view op) const;
+  /// @brief A load failure: counts it, logs `line` with the code's name and schedules `load`
+  /// after the back-off, unless a call of `load` is already pending.
+  void RetryAfterFailure(std::int32_t& failures, std::string_view load, std::string_view line, const AdError& error);
 
   /// Each format's handlers are subscribed once per run, however often the network starts.
   struct Subscribed {

@@ -1,11 +1,13 @@
 #pragma once
-// Helpers for the tests of the mediation network's formats: the real ad manager on Boot's
-// three long-lived components plus the no-ad notice, started as a fetch and a started
-// notification start it, with the remote switches a test names; the mediation calls about one
-// ad unit; and the engine's log lines in order.
+// Helpers for the tests of the mediation network's formats: the real ad manager (which writes
+// down in the log when it asks for the direct interstitial or an app-open request, operations
+// of another concern) on Boot's three long-lived components plus the no-ad notice, started as
+// a fetch and a started notification start it, with the remote switches a test names; the
+// mediation calls about one ad unit; and the engine's log lines in order.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -15,15 +17,32 @@
 
 namespace ads_test {
 
-/// The real manager.
+/// The real manager; the direct interstitial and the app-open requests log "asked <operation>".
+class WatchingAdsManager final : public Ads_Manager {
+ public:
+  void ShowAdmobInterstitial() override { Asked("ShowAdmobInterstitial"); }
+  void ShowAppOpenAdBeforeInter() override { Asked("ShowAppOpenAdBeforeInter"); }
+  void ShowAppOpenAd2() override { Asked("ShowAppOpenAd2"); }
+
+ private:
+  void Asked(const std::string& op) { engine().log().Info("asked " + op); }
+};
+
+inline void RegisterMediationTestTypes(engine::TypeRegistry& r) {
+  RegisterAdsTestTypes(r);
+  r.Component<WatchingAdsManager>("WatchingAdsManager").Base<Ads_Manager>();
+}
+
 inline constexpr const char* kMediationBootText = R"({"objects": [
-    {"name": "Ads", "components": [{"type": "Ads_Manager", "remoteSetting": {"ref": "Remote"},
+    {"name": "Ads", "components": [{"type": "WatchingAdsManager", "remoteSetting": {"ref": "Remote"},
                                     "NoAdLoaded": {"ref": "Notice"}}]},
     {"name": "Notice", "active": false},
     {"name": "Remote", "components": [{"type": "RemoteConfigurationSetting", "adsManager": {"ref": "Ads"}}]},
     {"name": "Analytics", "components": [{"type": "FirebaseManager"}]}]})";
 
 struct MediationAds : AdsEngine {
+  MediationAds() : AdsEngine(RegisterMediationTestTypes) {}
+
   /// @brief Boot, the fetch completed with `switches` on, then the manager's own settings
   /// applied by `configure`, then the started notification (the formats set up), calls cleared.
   template <class Configure>
@@ -49,6 +68,13 @@ struct MediationAds : AdsEngine {
     return *Ads_Manager::instance.Get();
   }
   void Reach(engine::NetworkReachability r) { engine.device().OverrideReachability(r); }
+  /// @brief Turns a remote switch on or off by its key.
+  void Switch(std::string_view key, bool on) {
+    for (const RemoteConfigKey& k : RemoteConfigurationSetting::Keys())
+      if (key == k.name && k.boolField) Remote().*k.boolField = on;
+  }
+  /// @brief Steps frames until `seconds` of game time have passed.
+  void Seconds(float seconds) { Steps(static_cast<int>(std::lround(seconds / kFrame))); }
 
   /// @brief The mediation calls that name `adUnit`, in order.
   [[nodiscard]] std::vector<std::string> CallsFor(const std::string& adUnit) const {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ enum class Unit { Banner, Banner2, MRec };
 
 struct CreationCase {
   const char* name;
+  friend void PrintTo(const CreationCase& c, std::ostream* os) { *os << c.name; }
   std::vector<const char*> switches;
   bool doubleBanner;
   Unit unit;
@@ -98,6 +100,7 @@ enum class Show { Banner, Banner2, MRec };
 
 struct ShowCase {
   const char* name;
+  friend void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
   Show show;
   R reach;
   std::vector<const char*> switches;
@@ -111,10 +114,7 @@ TEST_P(ShowTests, ShowOnlyWhenReachableSwitchedOnAndLoaded) {
   const ShowCase& c = GetParam();
   MediationAds a;
   a.Start({}, [](Ads_Manager& m) { m.isDoubleBannerBanner = true; });
-  for (const char* name : c.switches) {
-    for (const RemoteConfigKey& key : RemoteConfigurationSetting::Keys())
-      if (std::string(key.name) == name) a.Remote().*key.boolField = true;
-  }
+  for (const char* name : c.switches) a.Switch(name, true);
   Ads_Manager& m = a.M();
   a.Reach(c.reach);
   std::string unit;
