@@ -250,6 +250,8 @@ class Ads_Manager : public engine::Component {
   void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const services::MediationReward& reward,
                                        const AdInfo& adInfo);
   void OnAppOpenLoadedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+  /// @brief Reports an impression's revenue to analytics ("ad_impression"), then to attribution.
+  void OnAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& impressionData);
 
   void EnableNoAdLoaded();
   void DisanleNoAd();

@@ -1,8 +1,9 @@
-// The mediation network's banners (slots 1 and 2) and medium rectangle: set-up with its
+// The mediation network's banners (slots 1 and 2) and medium rectangle: set-up with their
 // handlers, creation with position and shape, the loaded flags, show, hide and move. The network
 // sends every banner ad unit's notifications to one set of handlers, and these do not look at
-// the ad unit, so with both slots set up each banner notification runs both slots' handlers.
-// Depends on the mediation network, the remote switches and reachability.
+// the ad unit, so with both slots set up each banner notification runs both slots' handlers
+// (and slot 1's revenue handler reports every banner). Depends on the mediation network, the
+// remote switches and reachability.
 #include <functional>
 #include <string>
 
@@ -44,6 +45,8 @@ void Ads_Manager::InitializeSmallBanner() {
     events.loaded.Subscribe(std::bind_front(&Ads_Manager::OnBannerAdLoadedEvent, this), Token());
     events.loadFailed.Subscribe(std::bind_front(&Ads_Manager::OnBannerAdFailedEvent, this), Token());
     events.clicked.Subscribe(std::bind_front(&Ads_Manager::OnBannerAdClickedEvent, this), Token());
+    // Covers every banner ad unit, slot 2's too.
+    events.revenuePaid.Subscribe(std::bind_front(&Ads_Manager::OnAdRevenuePaidEvent, this), Token());
   }
   LoadSmallBanner();
 }
@@ -176,6 +179,7 @@ void Ads_Manager::InitializeMediumBanner() {
     events.loaded.Subscribe(std::bind_front(&Ads_Manager::OnMRecAdLoadedEvent, this), Token());
     events.loadFailed.Subscribe(std::bind_front(&Ads_Manager::OnMRecAdFailedEvent, this), Token());
     events.clicked.Subscribe(std::bind_front(&Ads_Manager::OnMRecAdClickedEvent, this), Token());
+    events.revenuePaid.Subscribe(std::bind_front(&Ads_Manager::OnAdRevenuePaidEvent, this), Token());
   }
   LoadMediumBanner();
 }

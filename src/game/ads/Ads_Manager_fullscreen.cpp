@@ -51,6 +51,7 @@ void Ads_Manager::InitializeInterstitialAds() {
     events.loadFailed.Subscribe(std::bind_front(&Ads_Manager::OnInterstitialFailedEvent, this), Token());
     events.displayFailed.Subscribe(std::bind_front(&Ads_Manager::InterstitialFailedToDisplayEvent, this), Token());
     events.hidden.Subscribe(std::bind_front(&Ads_Manager::OnInterstitialDismissedEvent, this), Token());
+    events.revenuePaid.Subscribe(std::bind_front(&Ads_Manager::OnAdRevenuePaidEvent, this), Token());
     events.clicked.Subscribe(std::bind_front(&Ads_Manager::OnInterstitialAdClickedEvent, this), Token());
   }
   LoadInterstitial();
@@ -122,6 +123,7 @@ void Ads_Manager::InitializeRewardedAds() {
     events.clicked.Subscribe(std::bind_front(&Ads_Manager::OnRewardedAdClickedEvent, this), Token());
     events.hidden.Subscribe(std::bind_front(&Ads_Manager::OnRewardedAdDismissedEvent, this), Token());
     network.rewardReceived.Subscribe(std::bind_front(&Ads_Manager::OnRewardedAdReceivedRewardEvent, this), Token());
+    events.revenuePaid.Subscribe(std::bind_front(&Ads_Manager::OnAdRevenuePaidEvent, this), Token());
   }
   LoadRewardedVideo();
 }
@@ -215,6 +217,7 @@ void Ads_Manager::InitializeAppOppen() {
     services::MediationAdEvents& events = Mediation().appOpen;
     events.hidden.Subscribe(std::bind_front(&Ads_Manager::OnAppOpenDismissedEvent, this), Token());
     events.clicked.Subscribe(std::bind_front(&Ads_Manager::OnAppOpenClickedEvent, this), Token());
+    events.revenuePaid.Subscribe(std::bind_front(&Ads_Manager::OnAdRevenuePaidEvent, this), Token());
     events.loaded.Subscribe(std::bind_front(&Ads_Manager::OnAppOpenLoadedEvent, this), Token());
   }
   LoadAppOpen();
