@@ -11,6 +11,8 @@
 // Ads_Manager_direct_banner.cpp, Ads_Manager_direct_interstitial.cpp and
 // Ads_Manager_direct_appopen.cpp (the direct network's formats), Ads_Manager_appopen_rules.cpp
 // (the app-open requests and the interval gates).
+// Ads_Manager_banners.cpp, Ads_Manager_fullscreen.cpp and Ads_Manager_revenue.cpp (the
+// mediation network's formats and its revenue reports).
 
 #include <array>
 #include <cstdint>
@@ -31,6 +33,10 @@
 #include "platform/services/DirectNetwork.h"
 #include "platform/services/Event.h"
 #include "platform/services/MediationNetwork.h"
+
+namespace engine {
+class TypeRegistry;
+}
 
 class Ads_Manager : public engine::Component {
  public:
@@ -172,7 +178,7 @@ class Ads_Manager : public engine::Component {
   /// @brief Loads one interstitial for `ID`, releasing the held one first.
   void LoadInterAd(const std::string& ID);
   /// @brief Shows the held interstitial, or asks for one.
-  void ShowAdmobInterstitial();
+  virtual void ShowAdmobInterstitial();
   void DestroyInterstitialAd();
   /// @brief An interstitial is held and the network says it can be shown.
   [[nodiscard]] bool IsInterstitialAdAvailable() const;
@@ -207,9 +213,9 @@ class Ads_Manager : public engine::Component {
   [[nodiscard]] bool isDealayCompleteForInterAds();
   void setTime1ForInterAds();
   /// @brief The app-open request after a mediation full-screen ad has closed.
-  void ShowAppOpenAd2();
+  virtual void ShowAppOpenAd2();
   /// @brief The app-open request just before an interstitial is shown.
-  void ShowAppOpenAdBeforeInter();
+  virtual void ShowAppOpenAdBeforeInter();
   /// The mediation network's app-open show (the other concern fills it). Virtual so that
   /// tests can watch the requests above ask for it.
   virtual void ShowAppOpen();
@@ -267,4 +273,85 @@ class Ads_Manager : public engine::Component {
   /// Either way a load request for the slot is ignored, so no ad leaks or leaves the screen.
   std::array<bool, 3> appOpenLoading_{};
   std::array<bool, 3> appOpenUp_{};
+  // ===== Mediation-network formats: banner slots 1 and 2, medium rectangle, interstitial,
+  // rewarded video, app-open ad, the no-ad notice and revenue reports =====
+ public:
+  // Banners and medium rectangle: `pos` is a MediationScreenPosition number (0 to 8).
+  void LoadSmallBanner();
+  void ShowSmallBanner();
+  void HideSmallBanner();
+  void ResetBannerPos(int pos);
+  void LoadSmallBanner2();
+  void ShowSmallBanner2();
+  void HideSmallBanner2();
+  void ResetBanner2Pos(int pos);
+  void LoadMediumBanner();
+  void ShowMediumBanner();
+  void HideMediumBanner();
+  void ResetMediumBannerPos(int pos);
+
+  // Full-screen formats. Shows test reachability, their switch and readiness themselves.
+  void LoadInterstitial();
+  void ShowInterstitial();
+  void LoadRewardedVideo();
+  /// @brief Shows a rewarded video; `_delegate` runs when its reward arrives.
+  void ShowRewardedVideo(RewardUserDelegate _delegate);
+  void LoadAppOpen();
+  // ShowAppOpen is declared (virtual) with the app-open requests above.
+  void OnAppOpenDismissedEvent(const std::string& adUnitId, const services::MediationAdInfo& adInfo);
+  void OnAppOpenClickedEvent(const std::string& adUnitId, const services::MediationAdInfo& adInfo);
+
+  /// @brief Retry delay after `failures` consecutive load failures: 2^min(6, n) seconds.
+  [[nodiscard]] static float RetryDelaySeconds(std::int32_t failures);
+
+  // The full-screen formats also call the direct interstitial (as fallback) and the app-open
+  // requests around an interstitial and after a close, declared virtual above so tests can
+  // watch them being asked for.
+
+ private:
+  friend void RegisterAdsTypes(engine::TypeRegistry& registry);
+  using AdInfo = services::MediationAdInfo;
+  using AdError = services::MediationErrorInfo;
+
+  void OnBannerAdLoadedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnBannerAdFailedEvent(const std::string& adUnitId, const AdError& errorInfo);
+  void OnBannerAdClickedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnBannerAdLoadedEvent2(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnBannerAdFailedEvent2(const std::string& adUnitId, const AdError& errorInfo);
+  void OnBannerAdClickedEvent2(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnMRecAdLoadedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnMRecAdFailedEvent(const std::string& adUnitId, const AdError& errorInfo);
+  void OnMRecAdClickedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+
+  void OnInterstitialLoadedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnInterstitialFailedEvent(const std::string& adUnitId, const AdError& errorInfo);
+  void InterstitialFailedToDisplayEvent(const std::string& adUnitId, const AdError& errorInfo, const AdInfo& adInfo);
+  void OnInterstitialDismissedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnInterstitialAdClickedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnRewardedAdLoadedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnRewardedAdFailedEvent(const std::string& adUnitId, const AdError& errorInfo);
+  void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, const AdError& errorInfo, const AdInfo& adInfo);
+  void OnRewardedAdClickedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnRewardedAdDismissedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+  void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const services::MediationReward& reward,
+                                       const AdInfo& adInfo);
+  void OnAppOpenLoadedEvent(const std::string& adUnitId, const AdInfo& adInfo);
+  /// @brief Reports an impression's revenue to analytics ("ad_impression"), then to attribution.
+  void OnAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& impressionData);
+
+  void EnableNoAdLoaded();
+  void DisanleNoAd();
+
+  /// @brief Anything but not reachable: the mediation network's meaning of online.
+  [[nodiscard]] bool MediationReachable() const;
+  /// @brief A scene-given position number as a position; an error naming `op` when outside 0..8.
+  [[nodiscard]] std::optional<MediationScreenPosition> PositionNumber(int pos, std::string_view op) const;
+  /// @brief A load failure: counts it, logs `line` with the code's name and schedules `load`
+  /// after the back-off, unless a call of `load` is already pending.
+  void RetryAfterFailure(std::int32_t& failures, std::string_view load, std::string_view line, const AdError& error);
+
+  /// Each format's handlers are subscribed once per run, however often the network starts.
+  struct Subscribed {
+    bool banner = false, banner2 = false, mrec = false, interstitial = false, rewarded = false, appOpen = false;
+  } subscribed_;
 };

@@ -82,7 +82,8 @@ inline constexpr const char* kBootText = R"({"objects": [
     {"name": "Analytics", "components": [{"type": "FirebaseManager"}]}]})";
 
 struct AdsEngine : testing_support::TestEngine {
-  AdsEngine() : TestEngine(RegisterAdsTestTypes), s(engine) {
+  /// @brief `types` registers the game's types and any test-only components.
+  explicit AdsEngine(engine::TypeModule types = RegisterAdsTestTypes) : TestEngine(std::move(types)), s(engine) {
     engine.device().OverrideReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     engine.device().OverrideSystemMemoryMB(4096);
   }
