@@ -226,8 +226,8 @@ struct Case {
   const char* what;
   const char* unit;  // per what, in the summary
   void (*run)(benchmark::State&, int);
-  bool colliders;    // counts from kColliderCounts
-  int perRun;        // how many of the thing one run times (frames or rays), for the per-thing cost
+  bool colliders;  // counts from kColliderCounts
+  int perRun;      // how many of the thing one run times (frames or rays), for the per-thing cost
   double target;
   const char* targetSays;
 };
@@ -250,8 +250,9 @@ int main(int argc, char** argv) {
     for (const Case& c : cases)
       for (int n : c.colliders ? std::vector<int>(std::begin(kColliderCounts), std::end(kColliderCounts))
                                : std::vector<int>(std::begin(kCounts), std::end(kCounts))) {
-        auto* b = benchmark::RegisterBenchmark(bench::RoundName(fmt::format("{}/{}", c.name, n), round).c_str(), c.run, n)
-                      ->Unit(benchmark::kMillisecond);
+        auto* b =
+            benchmark::RegisterBenchmark(bench::RoundName(fmt::format("{}/{}", c.name, n), round).c_str(), c.run, n)
+                ->Unit(benchmark::kMillisecond);
         if (c.run != BM_Ray) b->Iterations(n >= 1000 ? 2 : 5);
       }
   bench::RoundsReporter reporter;
@@ -259,8 +260,9 @@ int main(int argc, char** argv) {
 
   std::printf("\ncost per thing, medians of %d alternate rounds\n", kRounds);
   for (const Case& c : cases) {
-    const std::vector<int> counts = c.colliders ? std::vector<int>(std::begin(kColliderCounts), std::end(kColliderCounts))
-                                                : std::vector<int>(std::begin(kCounts), std::end(kCounts));
+    const std::vector<int> counts = c.colliders
+                                        ? std::vector<int>(std::begin(kColliderCounts), std::end(kColliderCounts))
+                                        : std::vector<int>(std::begin(kCounts), std::end(kCounts));
     std::printf("  %-42s", c.what);
     std::optional<double> first, last;
     for (int n : counts) {

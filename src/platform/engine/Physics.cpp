@@ -1,7 +1,7 @@
-// Colliders and the physics' records of them: world shapes kept in a spatial grid (triggers and
-// solids on layers of their own) and worked out again when their objects move, the trigger phase that reports each overlap on the frame
-// it begins, ray casts, and the character mover that slides an upright cylinder along the
-// static level walls. Depends on the scene objects' transforms and the exact shape tests.
+// Colliders and the physics' records of them: world shapes kept in a spatial grid (triggers
+// and solids on layers of their own) and worked out again when their objects move, the
+// trigger phase that reports each overlap on the frame it begins, and ray casts. Depends on
+// the scene objects' transforms and the exact shape tests.
 #include "platform/engine/Physics.h"
 
 #include <algorithm>
@@ -60,13 +60,13 @@ struct Physics::World {
     std::uint64_t seq = 0;
     WorldShape shape;
     std::pair<glm::vec3, glm::vec3> bounds{glm::vec3(0.f), glm::vec3(0.f)};
-    bool placed = false;  // in the grid: a shape with volume and finite bounds
+    bool placed = false;                 // in the grid: a shape with volume and finite bounds
     std::uint32_t prevOnObject = kNone;  // the bodies of one object are chained from it
     std::uint32_t nextOnObject = kNone;
-    std::uint32_t orderIndex = kNone;    // place in `order`
-    std::uint32_t movingIndex = kNone;   // place in `moving`, while not static
-    std::uint32_t looseIndex = kNone;    // place in `loose`, while its bounds are not finite
-    bool stale = false;                  // waits in `stale` to be worked out again
+    std::uint32_t orderIndex = kNone;   // place in `order`
+    std::uint32_t movingIndex = kNone;  // place in `moving`, while not static
+    std::uint32_t looseIndex = kNone;   // place in `loose`, while its bounds are not finite
+    bool stale = false;                 // waits in `stale` to be worked out again
     // The settings as last read.
     bool isTrigger = false;
     bool isStatic = false;
@@ -78,9 +78,12 @@ struct Physics::World {
   std::vector<Body> bodies;
   std::vector<std::uint32_t> freeSlots;
   std::vector<std::uint32_t> stale;
-  std::vector<std::uint32_t> moving;  // bodies of colliders that are not static: the trigger phase starts from them
-  std::vector<std::uint32_t> loose;   // shapes with volume but bounds that are not finite: in no grid, looked at by every query
-  std::vector<Collider*> order;       // enabled colliders in the order enabled; null where one left, until tidied
+  // Bodies of colliders that are not static: the trigger phase starts from them.
+  std::vector<std::uint32_t> moving;
+  // Shapes with volume whose bounds are not finite: in no cell, looked at by every query.
+  std::vector<std::uint32_t> loose;
+  // Enabled colliders in the order enabled; null where one left, until tidied.
+  std::vector<Collider*> order;
   std::size_t orderHoles = 0;
   // Solid colliders on one layer, triggers on the other: most questions are about one kind
   // only (a ray, the mover's walls, what a moving solid may have walked into).

@@ -2,8 +2,8 @@
 #include "platform/engine/SceneObject.h"
 
 #include <algorithm>
-#include <utility>
 #include <glm/gtc/matrix_transform.hpp>
+#include <utility>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"

@@ -2,9 +2,9 @@
 // SceneObject: a node of the scene graph (name, tag, active flag, transform, children,
 // components). The engine owns every object; everything else holds Ref<SceneObject>.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>

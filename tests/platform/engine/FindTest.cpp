@@ -21,7 +21,7 @@ using testing_support::TestEngine;
 namespace {
 
 struct Part : Component {};
-struct Gear : Part {};   // found as a Part too
+struct Gear : Part {};  // found as a Part too
 struct Spring : Part {};
 struct Label : Component {};
 

@@ -138,7 +138,8 @@ TEST_P(SpatialGridAgainstAList, ItemsOnCellFacesAndFarAwayAreFound) {
   std::mt19937 rng(1);
   Check(rng, "faces");
   std::set<std::uint32_t> found;
-  grid.Query(Aabb{glm::vec3(4.f, 0.f, 0.f), glm::vec3(4.f, 0.f, 0.f)}, 3u, [&](std::uint32_t item) { found.insert(item); });
+  grid.Query(Aabb{glm::vec3(4.f, 0.f, 0.f), glm::vec3(4.f, 0.f, 0.f)}, 3u,
+             [&](std::uint32_t item) { found.insert(item); });
   EXPECT_TRUE(found.count(0) && found.count(3));
   found.clear();
   grid.Ray(glm::vec3(0.f, 1.f, 1.f), glm::vec3(1.f, 0.f, 0.f), 2.f, 3u, [&](std::uint32_t item) {
@@ -174,7 +175,8 @@ TEST_P(SpatialGridAgainstAList, RayLimitPassesOverFartherCells) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corners, SpatialGridAgainstAList,
-                         ::testing::Values(glm::vec3(0.f), glm::vec3(0.3f, -1.f, 0.7f)),
-                         [](const auto& info) { return info.index == 0 ? std::string("AtTheOrigin") : std::string("Off"); });
+                         ::testing::Values(glm::vec3(0.f), glm::vec3(0.3f, -1.f, 0.7f)), [](const auto& info) {
+                           return info.index == 0 ? std::string("AtTheOrigin") : std::string("Off");
+                         });
 
 }  // namespace

@@ -36,7 +36,8 @@ glm::vec3 ScaleByHand(const SceneObject& o) {
 void ExpectWorldIsCurrent(const SceneObject& o, const std::string& rule) {
   const glm::mat4 m = ByHand(o);
   EXPECT_EQ(o.LocalToWorld(), m) << o.Name() << ": " << rule;
-  const glm::vec3 p = o.Parent() ? glm::vec3(ByHand(*o.Parent()) * glm::vec4(o.LocalPosition(), 1.f)) : o.LocalPosition();
+  const glm::vec3 p =
+      o.Parent() ? glm::vec3(ByHand(*o.Parent()) * glm::vec4(o.LocalPosition(), 1.f)) : o.LocalPosition();
   EXPECT_EQ(o.Position(), p) << o.Name() << ": " << rule;
   EXPECT_EQ(o.Rotation(), RotationByHand(o)) << o.Name() << ": " << rule;
   EXPECT_EQ(o.LossyScale(), ScaleByHand(o)) << o.Name() << ": " << rule;
@@ -48,8 +49,11 @@ void ExpectWorldIsCurrent(const SceneObject& o, const std::string& rule) {
 // A chain root > middle > leaf, and a sibling of the middle, all read once.
 struct Chain {
   explicit Chain(engine::Engine& e)
-      : root(e.CreateObject("root")), middle(e.CreateObject("middle", &root)), leaf(e.CreateObject("leaf", &middle)),
-        sibling(e.CreateObject("sibling", &root)), other(e.CreateObject("other")) {
+      : root(e.CreateObject("root")),
+        middle(e.CreateObject("middle", &root)),
+        leaf(e.CreateObject("leaf", &middle)),
+        sibling(e.CreateObject("sibling", &root)),
+        other(e.CreateObject("other")) {
     root.SetLocalPosition({1.f, 2.f, 3.f});
     root.SetLocalRotation(glm::angleAxis(0.4f, glm::normalize(glm::vec3(0.f, 1.f, 0.2f))));
     root.SetLocalScale({2.f, 1.f, 0.5f});
@@ -85,13 +89,28 @@ struct ChangeCase {
 };
 
 const ChangeCase kChanges[] = {
-    {"RootLocalPosition", [](Chain& c) { c.root.SetLocalPosition({-4.f, 0.5f, 9.f}); }},
+    {"RootLocalPosition",
+     [](Chain& c) {
+       c.root.SetLocalPosition({-4.f, 0.5f, 9.f});
+     }},
     {"RootLocalRotation", [](Chain& c) { c.root.SetLocalRotation(glm::angleAxis(1.3f, glm::vec3(0.f, 0.f, 1.f))); }},
-    {"RootLocalScale", [](Chain& c) { c.root.SetLocalScale({1.f, 3.f, 1.f}); }},
-    {"RootWorldPosition", [](Chain& c) { c.root.SetPosition({0.f, 0.f, 1.f}); }},
+    {"RootLocalScale",
+     [](Chain& c) {
+       c.root.SetLocalScale({1.f, 3.f, 1.f});
+     }},
+    {"RootWorldPosition",
+     [](Chain& c) {
+       c.root.SetPosition({0.f, 0.f, 1.f});
+     }},
     {"RootWorldRotation", [](Chain& c) { c.root.SetRotation(glm::angleAxis(2.f, glm::vec3(0.f, 1.f, 0.f))); }},
-    {"RootRotateLocal", [](Chain& c) { c.root.RotateLocal({0.f, 1.f, 0.f}, 30.f); }},
-    {"MiddleWorldPosition", [](Chain& c) { c.middle.SetPosition({5.f, 5.f, 5.f}); }},
+    {"RootRotateLocal",
+     [](Chain& c) {
+       c.root.RotateLocal({0.f, 1.f, 0.f}, 30.f);
+     }},
+    {"MiddleWorldPosition",
+     [](Chain& c) {
+       c.middle.SetPosition({5.f, 5.f, 5.f});
+     }},
     {"MiddleWorldRotation", [](Chain& c) { c.middle.SetRotation(glm::angleAxis(0.7f, glm::vec3(0.f, 1.f, 0.f))); }},
     {"MiddleToOtherKeepingPose", [](Chain& c) { c.middle.SetParent(&c.other, true); }},
     {"MiddleToOtherKeepingLocals", [](Chain& c) { c.middle.SetParent(&c.other, false); }},
