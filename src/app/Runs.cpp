@@ -21,6 +21,7 @@ std::unique_ptr<engine::Engine> MakeGameEngine(const RunOptions& options, std::s
   engine::EngineConfig cfg;
   cfg.assetsDir = options.assetsDir;
   cfg.dataDir = options.dataDir;
+  cfg.cacheDir = options.cacheDir;
   cfg.settingsFile = options.settingsFile;
   cfg.seed = options.seed;
   cfg.logSinks.push_back(std::move(sink));
