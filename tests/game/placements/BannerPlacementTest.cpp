@@ -38,9 +38,9 @@ std::vector<std::string> ShowHideCalls(const PlacementAds& a) {
   return out;
 }
 
-class Banners : public ::testing::TestWithParam<BannerCase> {};
+class BannerScreens : public ::testing::TestWithParam<BannerCase> {};
 
-TEST_P(Banners, EnableAndDisableAskForTheirFormats) {
+TEST_P(BannerScreens, EnableAndDisableAskForTheirFormats) {
   const BannerCase& c = GetParam();
   PlacementAds a;
   a.Start({}, [](Ads_Manager& m) { m.isDoubleBannerBanner = true; });
@@ -83,7 +83,7 @@ const BannerCase kBanners[] = {
     {"MediumBannerAdsOffline", "ShowMediumBannerAds", {"AdMrec"}, kNone, {}, {"HideMRec <mrec>"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(BannerPlacement, Banners, ::testing::ValuesIn(kBanners),
+INSTANTIATE_TEST_SUITE_P(BannerPlacement, BannerScreens, ::testing::ValuesIn(kBanners),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BannerPlacement, ClosingOneMediumRectangleScreenHidesItWhileAnotherIsStillUp) {

@@ -30,9 +30,9 @@ std::string PlacementText(const std::vector<const char*>& own) {
   return R"([{"type": "ShowInterstitialAdsScipt")" + fields + "}]";
 }
 
-class Walk : public ::testing::TestWithParam<WalkCase> {};
+class PlacementWalk : public ::testing::TestWithParam<WalkCase> {};
 
-TEST_P(Walk, AsksAtMostOnceAtTheFirstMatchingRow) {
+TEST_P(PlacementWalk, AsksAtMostOnceAtTheFirstMatchingRow) {
   const WalkCase& c = GetParam();
   PlacementAds a;
   a.Start({"AdInter"});
@@ -89,7 +89,7 @@ const WalkCase kWalks[] = {
      {"FiveMenuAd", "FirstGameIntroAd", "FirstGameIntroAdAdmob"}, 1, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(InterstitialPlacement, Walk, ::testing::ValuesIn(kWalks),
+INSTANTIATE_TEST_SUITE_P(InterstitialPlacement, PlacementWalk, ::testing::ValuesIn(kWalks),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InterstitialPlacement, AsksAgainAtEveryEnableAndNeverOnDisable) {

@@ -69,9 +69,9 @@ struct CodeCase {
   bool grantsAtOnce;  // granted at the request, without waiting for the ad
 };
 
-class Codes : public ::testing::TestWithParam<CodeCase> {};
+class RewardCodes : public ::testing::TestWithParam<CodeCase> {};
 
-TEST_P(Codes, AreStoredLoggedAndDispatchedAndGrantOnlyOnTheReward) {
+TEST_P(RewardCodes, AreStoredLoggedAndDispatchedAndGrantOnlyOnTheReward) {
   const CodeCase& c = GetParam();
   RewardMenu a;
   a.Overlay().setvalue(c.code);
@@ -116,7 +116,7 @@ const CodeCase kCodes[] = {
     {"UnknownAboveTheTable", 22, Asks::Nothing, nullptr, L::Info, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rewards, Codes, ::testing::ValuesIn(kCodes),
+INSTANTIATE_TEST_SUITE_P(Rewards, RewardCodes, ::testing::ValuesIn(kCodes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Rewards, CoinDoublingSavesTheDoubledBalanceAndResumesTime) {
