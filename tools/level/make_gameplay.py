@@ -794,10 +794,12 @@ def ad_break():
          "time": ref("HUD/AdBreak/AdIn", "Text")}], children=[
         text("AdIn", "", (250, 26), (-112, -84), anchor=(1, 1), pivot=(1, 1), font=18,
              color=(0.62, 0.58, 0.54, 0.85), align="right"),
-        image("Overlay", (420, 96), (0, 190), sprite="panel", color=(0.05, 0.04, 0.05, 0.88), active=False,
-              children=[text("Caption", "An ad break in", (400, 34), (0, 20), font=24,
+        # Under the label, clear of the objective line and the level's messages.
+        image("Overlay", (300, 80), (-24, -116), anchor=(1, 1), pivot=(1, 1), sprite="panel",
+              color=(0.05, 0.04, 0.05, 0.88), active=False,
+              children=[text("Caption", "An ad break in", (280, 30), (0, 16), font=20,
                              color=(0.75, 0.68, 0.62, 1)),
-                        text("Seconds", "", (400, 40), (0, -20), font=34, color=(0.85, 0.1, 0.08, 1))]),
+                        text("Seconds", "", (280, 36), (0, -16), font=30, color=(0.85, 0.1, 0.08, 1))]),
         *panels,
     ])
 
