@@ -73,8 +73,9 @@ void InapLoop::StartBreak() {
   if (usable.empty()) {
     // No break without a panel to close it from: the game would freeze for good. The
     // countdown starts over instead.
-    engine().log().Error(fmt::format("InapLoop on '{}': no break panel can be shown ({} listed); the ad break is skipped",
-                                     sceneObject().Name(), inappanels.size()));
+    engine().log().Error(
+        fmt::format("InapLoop on '{}': no break panel can be shown ({} listed); the ad break is skipped",
+                    sceneObject().Name(), inappanels.size()));
     OnceActive = false;
     MissionTimer = SetTimer;
     Show(adbreak, false);

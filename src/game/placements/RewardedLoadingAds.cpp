@@ -50,17 +50,38 @@ void RewardedLoadingAds::updatepref() {
   chkreward = engine().prefs().GetInt(kRewardKey, 0);
   if (RewardedVideoAdz* r = RewardedVideoAdz::ins.Get()) {
     switch (chkreward) {
-      case 0: r->CustomizeReward(); break;
-      case 3: r->PetReward(); break;
-      case 7: r->SpinWheelReward(); break;
-      case 8: r->WheelReward(); break;
-      case kCoinDoubling: r->GetEnoughMoneyRewarded2x(2); break;
-      case 17: r->CharacterSelectReward(); break;
-      case 18: r->MoneyRewarded2k(); break;
-      case 19: r->GetEnoughMoneyRewarded(kMoneyAmount); break;
-      case 20: r->GiveReviveRewarded(); break;
-      case 21: r->OnEvolutionReward50(); break;
-      default: break;  // not a reward code: nothing is asked for
+      case 0:
+        r->CustomizeReward();
+        break;
+      case 3:
+        r->PetReward();
+        break;
+      case 7:
+        r->SpinWheelReward();
+        break;
+      case 8:
+        r->WheelReward();
+        break;
+      case kCoinDoubling:
+        r->GetEnoughMoneyRewarded2x(2);
+        break;
+      case 17:
+        r->CharacterSelectReward();
+        break;
+      case 18:
+        r->MoneyRewarded2k();
+        break;
+      case 19:
+        r->GetEnoughMoneyRewarded(kMoneyAmount);
+        break;
+      case 20:
+        r->GiveReviveRewarded();
+        break;
+      case 21:
+        r->OnEvolutionReward50();
+        break;
+      default:
+        break;  // not a reward code: nothing is asked for
     }
   }
   engine().log().Info("adcallllReward");

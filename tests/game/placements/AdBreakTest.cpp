@@ -128,8 +128,8 @@ TEST_P(BreakInterval, IsTheRemoteValueWhenAboveZeroElseSixtySeconds) {
 }
 
 const IntervalCase kIntervals[] = {
-    {"Remote", 30.f, true, 30.f},        {"Long", 90.f, true, 90.f},        {"Zero", 0.f, true, 60.f},
-    {"Negative", -5.f, true, 60.f},      {"NotANumber", NAN, true, 60.f},   {"NoRemote", 30.f, false, 60.f},
+    {"Remote", 30.f, true, 30.f},   {"Long", 90.f, true, 90.f},      {"Zero", 0.f, true, 60.f},
+    {"Negative", -5.f, true, 60.f}, {"NotANumber", NAN, true, 60.f}, {"NoRemote", 30.f, false, 60.f},
 };
 
 INSTANTIATE_TEST_SUITE_P(AdBreak, BreakInterval, ::testing::ValuesIn(kIntervals),

@@ -286,7 +286,7 @@ TEST(RewardOverlay, ItsSliderShowsTheLoadingTimeGoneBy) {
     if (root->Name() == "Overlay") overlay = root;
   ASSERT_NE(overlay, nullptr);
   overlay->SetActive(true);
-  a.Steps(1);  // started
+  a.Steps(1);   // started
   a.Steps(61);  // a little over a quarter of the loading time
   const auto* slider = overlay->Find("Bar")->GetComponent<engine::Slider>();
   EXPECT_NEAR(slider->value(), 2.5f, 0.1f);
