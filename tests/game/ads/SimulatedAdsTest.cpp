@@ -2,7 +2,7 @@
 // document served over HTTP switches the formats on, the networks start and load, and the
 // manager's shows go up on the ad screen. An interstitial closed over a paused game leaves it
 // paused and reports its revenue as configured; a rewarded video grants only when watched to
-// the end.
+// the end. (Suite named for the thread label: the fetch runs on the HTTP client's worker.)
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -95,7 +95,7 @@ struct SimulatedRun {
   std::unique_ptr<services::SimulatedServices> sim;
 };
 
-TEST(SimulatedAds, AnInterstitialClosedOverAPausedGameLeavesItPausedAndReportsItsRevenue) {
+TEST(SimulatedAdsThreadTest, AnInterstitialClosedOverAPausedGameLeavesItPausedAndReportsItsRevenue) {
   SimulatedRun r;
   ASSERT_TRUE(r.StepsUntil("note mediation interstitial.loaded")) << "the document switched it on";
   r.Steps(2);
@@ -113,7 +113,7 @@ TEST(SimulatedAds, AnInterstitialClosedOverAPausedGameLeavesItPausedAndReportsIt
   EXPECT_TRUE(r.lines->Contains("call mediation LoadInterstitial")) << "the next one is asked for";
 }
 
-TEST(SimulatedAds, ARewardedVideoGrantsOnlyWhenWatchedToTheEnd) {
+TEST(SimulatedAdsThreadTest, ARewardedVideoGrantsOnlyWhenWatchedToTheEnd) {
   for (const bool watched : {false, true}) {
     SimulatedRun r;
     ASSERT_TRUE(r.StepsUntil("note mediation rewarded.loaded"));
