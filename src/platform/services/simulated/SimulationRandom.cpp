@@ -16,4 +16,11 @@ double DrawDelay(engine::Random& random, double minSeconds, double maxSeconds) {
   return static_cast<double>(random.Range(static_cast<float>(minSeconds), static_cast<float>(maxSeconds)));
 }
 
+bool DrawChance(engine::Random& random, double share) {
+  // No draw at the ends, so a knob of 0 or 1 leaves the stream as it was.
+  if (share <= 0.0) return false;
+  if (share >= 1.0) return true;
+  return static_cast<double>(random.Value()) < share;
+}
+
 }  // namespace services
