@@ -84,18 +84,24 @@ bool CoinOffer::Work(double inScene) {
       if (clicker_.Offer(ctx_, close, kReadSeconds)) ctx_.narrator.RewardOverlayClosed(label);
       break;
     }
-    case Step::Over: break;
+    case Step::Over:
+      break;
   }
   return step_ != Step::Over;
 }
 
 std::string CoinOffer::Doing() const {
   switch (step_) {
-    case Step::Looking: return "looking for the coin offer in the menu";
-    case Step::Offered: return "waiting for the reward overlay";
-    case Step::Asked: return "waiting for the coin video";
-    case Step::Closing: return "closing the reward overlay";
-    case Step::Over: break;
+    case Step::Looking:
+      return "looking for the coin offer in the menu";
+    case Step::Offered:
+      return "waiting for the reward overlay";
+    case Step::Asked:
+      return "waiting for the coin video";
+    case Step::Closing:
+      return "closing the reward overlay";
+    case Step::Over:
+      break;
   }
   return "done with the coin offer";
 }

@@ -15,10 +15,10 @@ class CoinOffer {
  public:
   static constexpr int kCoinReward = 15;
   static constexpr double kReadSeconds = 1.0;
-  static constexpr double kLookSeconds = 3.0;      // a menu without the button shows none by then
-  static constexpr double kOverlaySeconds = 4.0;   // for the overlay to show after the button
-  static constexpr double kVideoSeconds = 3.0;     // for the video to show after asking
-  static constexpr double kCloseSeconds = 6.0;     // for the overlay to go after its close control
+  static constexpr double kLookSeconds = 3.0;     // a menu without the button shows none by then
+  static constexpr double kOverlaySeconds = 4.0;  // for the overlay to show after the button
+  static constexpr double kVideoSeconds = 3.0;    // for the video to show after asking
+  static constexpr double kCloseSeconds = 6.0;    // for the overlay to go after its close control
 
   explicit CoinOffer(RunContext& ctx);
 
