@@ -25,6 +25,7 @@ void RewardedLoadingAds::OnEnable() {
   ins = this;
   engine().time().SetTimeScale(1.f);
   shownFor_ = 0.f;
+  asked_ = false;
   if (loadingSlider) loadingSlider->SetValueWithoutNotify(loadingSlider->minValue);
 }
 
@@ -40,8 +41,13 @@ void RewardedLoadingAds::Update() {
   if (!(shownFor_ < loadingTime)) CloseOverlay();
 }
 
+void RewardedLoadingAds::OnApplicationFocus(bool focused) {
+  if (focused && asked_) CloseOverlay();
+}
+
 void RewardedLoadingAds::setvalue(int value) {
   engine().log().Info("rewardcall");
+  asked_ = true;
   engine().prefs().SetInt(kRewardKey, value);
   updatepref();
 }

@@ -3,7 +3,8 @@
 // reward code, which is stored in prefs and dispatched to RewardedVideoAdz. Opening the
 // overlay resumes time. The overlay is never a dead end: it has a close control, and it hides
 // itself once its loading time has passed (real time, so it runs at time scale 0; it stands
-// still while a full-screen ad is up, as the whole game does).
+// still while a full-screen ad is up, as the whole game does). Once a reward was asked for, the
+// game getting its focus back (the video has closed) hides it too: the player is done here.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -25,6 +26,8 @@ class RewardedLoadingAds final : public engine::Component {
   void OnEnable() override;
   /// Each frame: moves the progress on and hides the overlay when the loading time is over.
   void Update() override;
+  /// Focus back after a reward was asked for: the video is over, the overlay goes.
+  void OnApplicationFocus(bool focused) override;
 
   /// @brief The overlay's controls: logs, stores the code under "Reward", dispatches it.
   void setvalue(int value);
@@ -37,4 +40,5 @@ class RewardedLoadingAds final : public engine::Component {
 
  private:
   float shownFor_ = 0.f;
+  bool asked_ = false;
 };

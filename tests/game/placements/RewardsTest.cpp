@@ -273,6 +273,19 @@ TEST(RewardOverlay, TimeUnderAFullScreenAdDoesNotCount) {
   EXPECT_NEAR(FramesShown(a, 1.f) * kFrame, 5.f, 3 * kFrame);
 }
 
+TEST(RewardOverlay, FocusBackAfterARewardWasAskedForHidesIt) {
+  RewardMenu a;
+  a.engine.SetApplicationFocus(false);
+  a.engine.SetApplicationFocus(true);  // focus back before anything was asked: stays
+  EXPECT_TRUE(a.Overlay().sceneObject().ActiveSelf());
+  a.Overlay().setvalue(15);
+  a.engine.SetApplicationFocus(false);  // the video goes up
+  a.FinishVideo(true);
+  a.engine.SetApplicationFocus(true);  // and closes
+  EXPECT_EQ(a.Coins(), 300);
+  EXPECT_FALSE(a.Overlay().sceneObject().ActiveSelf());
+}
+
 TEST(RewardOverlay, ItsSliderShowsTheLoadingTimeGoneBy) {
   PlacementAds a;
   a.Start();
