@@ -115,6 +115,8 @@ void Ads_Manager::DestroyInterstitialAd() {
   Log("GG >> Admob:Interstitial Ad Destroyed.");
   interstitialAd->Destroy();
   interstitialAd.reset();
+  // A destroyed ad reports no close: were it still counted as up, nothing would load again.
+  interstitialUp_ = false;
 }
 
 bool Ads_Manager::IsInterstitialAdAvailable() const { return interstitialAd && interstitialAd->CanShowAd(); }

@@ -179,6 +179,21 @@ TEST(DirectInterstitial, AnAdOnScreenIsNotReplacedByASecondShowRequest) {
   EXPECT_EQ(a.direct().PendingLoads(DirectAdFormat::Interstitial), 1u);
 }
 
+TEST(DirectInterstitial, AnAdDestroyedOnScreenNoLongerHoldsBackTheNextLoad) {
+  DirectAds a;
+  a.StartWith(kInter);
+  auto ad = a.LoadedAd(DirectAdFormat::Interstitial);
+  a.M().ShowAdmobInterstitial();
+  ad->FireOpened();
+  a.Steps(1);
+  // Released while it is up: the network sends a destroyed ad's close to no one.
+  a.M().DestroyInterstitialAd();
+  a.log->Clear();
+  a.M().LoadAdmobInterstitial();
+  EXPECT_THAT(a.GG(), ElementsAre("GG >> Admob: inter ad :LoadRequest"));
+  EXPECT_EQ(a.direct().PendingLoads(DirectAdFormat::Interstitial), 1u);
+}
+
 TEST(DirectInterstitial, AFailedShowLetsTheNextRequestReplaceTheAd) {
   DirectAds a;
   a.StartWith(kInter);
