@@ -135,4 +135,6 @@ void Ads_Manager::DestroySlot(const AppOpenSlot& slot) {
   if (!ad) return;
   ad->Destroy();
   ad.reset();
+  // A destroyed ad reports no close: were it still counted as up, the slot would never load again.
+  appOpenUp_[slot.index] = false;
 }
