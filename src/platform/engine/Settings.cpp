@@ -23,6 +23,13 @@ struct Settings::Doc {
 
 namespace {
 
+// The parser's message ends with the text it read last, which may be a secret (the SDK key):
+// the line and column before it are enough to find the fault.
+std::string WithoutTextRead(std::string what) {
+  if (auto at = what.find("; last read: "); at != std::string::npos) what.erase(at);
+  return what;
+}
+
 std::vector<std::string_view> SplitKey(std::string_view key) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;
@@ -92,7 +99,7 @@ bool Settings::LoadText(const std::string& text, const std::string& fileName) {
   JsonProblem bad;
   if (!ParseJson(text, doc, bad)) {
     if (bad.syntax)
-      log_.Error(fmt::format("settings: {}: not valid JSON: {}", fileName, bad.what));
+      log_.Error(fmt::format("settings: {}: not valid JSON: {}", fileName, WithoutTextRead(bad.what)));
     else if (bad.path.empty())
       log_.Error(fmt::format("settings: {}: {}", fileName, bad.what));
     else

@@ -159,6 +159,25 @@ INSTANTIATE_TEST_SUITE_P(
                                   "256 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SettingsFile, ASyntaxErrorIsPlacedWithoutRepeatingTheTextAroundIt) {
+  // Settings hold secrets (the mediation SDK key): a broken file must not echo them.
+  const std::string secret(86, 'K');
+  for (const std::string& text : {R"({"ads": {"mediation": {"sdkKey": ")" + secret + "\n\"}}}",
+                                  R"({"ads": {"mediation": {"sdkKey": ")" + secret + R"(" "bannerId": "x"}}})",
+                                  R"({"ads": {"mediation": {"sdkKey": ")" + secret}) {
+    engine::Log log;
+    auto sink = std::make_shared<engine::MemorySink>();
+    log.AddSink(sink);
+    engine::Settings settings(log);
+    EXPECT_FALSE(settings.LoadText(text, "build.json"));
+    ASSERT_EQ(sink->Entries().size(), 1u);
+    const std::string line = sink->Entries()[0].message;
+    EXPECT_EQ(line.rfind("settings: build.json: not valid JSON: ", 0), 0u) << line;
+    EXPECT_NE(line.find("at line "), std::string::npos) << line;
+    EXPECT_EQ(line.find("KKKK"), std::string::npos) << line;
+  }
+}
+
 TEST(SettingsFile, AMissingFileIsNamed) {
   engine::Log log;
   auto sink = std::make_shared<engine::MemorySink>();
