@@ -7,8 +7,7 @@
 //
 // Its definitions spread over files by concern: Ads_Manager.cpp (creation, first frame,
 // disable, shared state), Ads_Manager_startup.cpp (starting both networks, the started
-// handlers, MediationAdapterConsent), Ads_Manager_formats.cpp (the ad formats),
-// Ads_Manager_direct_banner.cpp, Ads_Manager_direct_interstitial.cpp and
+// handlers, MediationAdapterConsent), Ads_Manager_direct_banner.cpp, Ads_Manager_direct_interstitial.cpp and
 // Ads_Manager_direct_appopen.cpp (the direct network's formats), Ads_Manager_appopen_rules.cpp
 // (the app-open requests and the interval gates).
 // Ads_Manager_banners.cpp, Ads_Manager_fullscreen.cpp and Ads_Manager_revenue.cpp (the
