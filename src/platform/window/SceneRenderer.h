@@ -1,14 +1,16 @@
 #pragma once
 // Draws the 3D view: the scene's shapes lit by a very low ambient light, the lamps (point
 // lights) and the flashlight (spot lights), fading into dark fog with distance. One pass,
-// lit per pixel by the few lights that reach each draw; needs a current GL context with the
-// function table loaded.
+// lit per pixel by the few lights that reach each draw, each draw by a program made for its
+// light set (SceneShaders); needs a current GL context with the function table loaded.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "platform/window/DrawList.h"
+#include "platform/window/SceneShaders.h"
 #include "platform/window/SceneView.h"
 #include "platform/window/Shader.h"
 
@@ -31,10 +33,17 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   bool Init(GlFlavor flavor, std::string& error);
+  /// @brief Builds now every program a light set can take (otherwise each is built when first
+  /// needed); false with the first that does not build.
+  bool BuildAllPrograms(std::string& error);
+  /// @brief Whether the driver passes enough to the pixel shader for the programs of their own.
+  [[nodiscard]] bool OwnProgramsAvailable() const { return fastPath_; }
   /// @brief Clears to the fog colour and draws `view` into a viewport of `pixels`.
   void Draw(const SceneView& view, glm::ivec2 pixels, float seconds);
 
   Atmosphere atmosphere;
+  /// Each light set small enough by a program of its own (else every draw by the general one).
+  bool programPerLightSet = true;
 
  private:
   struct Mesh {
@@ -42,14 +51,20 @@ class SceneRenderer {
     int count = 0;
     bool closed = true;
   };
+  struct Program;
   Mesh Upload(const MeshData& data);
   const Mesh& MeshFor(const MeshKey& key);
+  /// Built on first use; null (and not tried again) when it does not build.
+  Program* ProgramFor(const LitVariant& v, std::string& error);
+  [[nodiscard]] LitVariant VariantFor(const LightSet& lights) const;
+  void SetLights(Program& p, const LitVariant& variant, const LightSet& lights, const SceneView& view);
 
-  ShaderProgram program_;
+  GlFlavor flavor_ = GlFlavor::Es30;
+  bool fastPath_ = false;
+  std::map<LitVariant, std::unique_ptr<Program>> programs_;
+  std::uint64_t frame_ = 0;
   std::map<MeshKey, Mesh> meshes_;
   DrawList drawList_;
-  struct Uniforms;
-  std::unique_ptr<Uniforms> u_;
 };
 
 }  // namespace engine
