@@ -22,6 +22,9 @@ namespace app {
 namespace {
 // Without working v-sync (a virtual display) frames would spin as fast as the GPU allows.
 constexpr double kMinFrameSeconds = 1.0 / 144.0;
+// Taken as the executable starts, before main: how soon the first frame is on screen counts
+// from here.
+const auto kProcessStart = std::chrono::steady_clock::now();
 }  // namespace
 
 int RunWindowed(const RunOptions& options) {
@@ -99,6 +102,11 @@ void WindowRun::AfterFrame() {
     }
   }
   window_->Present();
+  if (!presented_) {
+    presented_ = true;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kProcessStart).count();
+    engine_.log().Info("window: first frame on screen " + std::to_string(ms) + " ms after start");
+  }
 }
 
 int WindowRun::End(const RunStats&) {

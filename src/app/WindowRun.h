@@ -45,6 +45,7 @@ class WindowRun final : public RunDriver {
   bool quitAfterScreenshots_;
   bool open_ = true;
   bool first_ = true;
+  bool presented_ = false;
   Clock::time_point frameStart_;
   float delta_ = 0.f;
   int exitCode_ = 0;
