@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string_view>
 #include <thread>
 
@@ -91,17 +92,15 @@ float WindowRun::FrameDelta() { return delta_; }
 void WindowRun::AfterFrame() {
   window_->AfterStep();
   window_->Render();
-  // Screenshots follow the run's own clock, which keeps going while the game is paused.
-  for (const auto& shot : plan_.Due(engine_.time().unscaledTime())) {
-    std::string writeError;
-    if (engine::WritePng(shot.file, window_->Capture(), writeError)) {
-      engine_.log().Info("window: screenshot " + shot.file.string());
-    } else {
-      engine_.log().Error("window: " + writeError);
-      exitCode_ = 1;
-    }
-  }
+  // Screenshots follow the run's own clock, which keeps going while the game is paused. The
+  // picture is read now; encoding and writing it happen off the frame.
+  for (const auto& shot : plan_.Due(engine_.time().unscaledTime()))
+    writing_.push_back({shot.file, std::async(std::launch::async, [file = shot.file, image = window_->Capture()] {
+                          std::string error;
+                          return engine::WritePng(file, image, error) ? std::string() : error;
+                        })});
   window_->Present();
+  ReportWritten(false);
   if (!presented_) {
     presented_ = true;
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kProcessStart).count();
@@ -109,7 +108,22 @@ void WindowRun::AfterFrame() {
   }
 }
 
+void WindowRun::ReportWritten(bool wait) {
+  std::erase_if(writing_, [&](Writing& w) {
+    if (!wait && w.error.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    const std::string error = w.error.get();
+    if (error.empty()) {
+      engine_.log().Info("window: screenshot " + w.file.string());
+    } else {
+      engine_.log().Error("window: " + error);
+      exitCode_ = 1;
+    }
+    return true;
+  });
+}
+
 int WindowRun::End(const RunStats&) {
+  ReportWritten(true);
   for (const auto& shot : plan_.Shots())
     if (!shot.taken) {
       std::fprintf(stderr, "hollowvigil: screenshot %s was not taken (the run ended at %.2f s, before %.2f s)\n",

@@ -4,8 +4,11 @@
 // engine carries on headless under the autopilot.
 
 #include <chrono>
+#include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/RunDriver.h"
 #include "app/RunOptions.h"
@@ -38,10 +41,18 @@ class WindowRun final : public RunDriver {
  private:
   using Clock = std::chrono::steady_clock;
   WindowRun(engine::Engine& engine, const RunOptions& options, std::unique_ptr<engine::GameWindow> window);
+  /// Logs each screenshot written (or its error) once it is; `wait`: waits for them all.
+  void ReportWritten(bool wait);
+
+  struct Writing {
+    std::filesystem::path file;
+    std::future<std::string> error;  // empty when written
+  };
 
   engine::Engine& engine_;
   std::unique_ptr<engine::GameWindow> window_;
   engine::ScreenshotPlan plan_;
+  std::vector<Writing> writing_;
   bool quitAfterScreenshots_;
   bool open_ = true;
   bool first_ = true;

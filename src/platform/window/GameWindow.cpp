@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/window/AudioOut.h"
+#include "platform/window/ClipPreparer.h"
 #include "platform/window/FocusState.h"
 #include "platform/window/Font.h"
 #include "platform/window/GameLink.h"
@@ -56,6 +57,7 @@ struct GameWindow::Impl {
   SceneRenderer scene;
   UiRenderer ui;
   AudioOut audio;
+  std::unique_ptr<ClipPreparer> clips;  // makes the mixer's sounds off the frame
   std::shared_ptr<WindowInput> input = std::make_shared<WindowInput>();
   UiPointer pointer;
   UiFrame frame;
@@ -77,6 +79,7 @@ struct GameWindow::Impl {
   explicit Impl(Engine& e) : engine(e) {}
 
   ~Impl() {
+    clips.reset();
     audio.Close();
     if (engine.inputSource() == input.get()) engine.SetInputSource(nullptr);
     if (context) SDL_GL_DeleteContext(context);
@@ -363,6 +366,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowConfig&
     std::string audioError;
     if (!impl->audio.Open(audioError)) engine.log().Warning("window: playing without sound: " + audioError);
   }
+  impl->clips = std::make_unique<ClipPreparer>(impl->audio.mixer());  // after Open, which makes the mixer
   impl->UpdateSizes();
   SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
   engine.SetInputSource(impl->input);
@@ -387,12 +391,15 @@ bool GameWindow::PumpEvents() {
 void GameWindow::AfterStep() {
   Impl& w = *impl_;
   w.input->EndFrame();
-  // A new scene: make its sounds now rather than when they first play.
+  // A new scene: its sounds are made on a worker rather than when they first play; a voice
+  // starts once its sound is there.
   if (w.engine.scenes().LoadCount() != w.lastLoadCount) {
     w.lastLoadCount = w.engine.scenes().LoadCount();
-    for (const auto& clip : SceneClips(w.engine)) w.audio.mixer().Prepare(clip);
+    w.clips->Prepare(SceneClips(w.engine));
   }
-  w.audio.mixer().Submit(SnapshotAudio(w.engine.audio()));
+  MixSnapshot sound = SnapshotAudio(w.engine.audio());
+  w.clips->HoldBack(sound);
+  w.audio.mixer().Submit(sound);
   const int sleep = w.engine.device().SleepTimeout();
   if (sleep != w.sleepSetting) {
     w.sleepSetting = sleep;
