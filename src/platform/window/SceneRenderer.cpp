@@ -76,7 +76,7 @@ bool SceneRenderer::Init(GlFlavor flavor, std::string& error) {
 
 bool SceneRenderer::BuildAllPrograms(std::string& error) {
   if (!ProgramFor(LitVariant{.general = true}, error)) return false;
-  for (int points = 0; points <= kFastPointLights; ++points)
+  for (int points : kPointSlotCounts)
     for (bool spot : {false, true})
       if (!ProgramFor(LitVariant{.points = points, .spot = spot}, error)) return false;
   return true;
@@ -111,7 +111,7 @@ SceneRenderer::Program* SceneRenderer::ProgramFor(const LitVariant& v, std::stri
 
 LitVariant SceneRenderer::VariantFor(const LightSet& lights) const {
   if (!fastPath_ || !programPerLightSet || lights.pointCount > kFastPointLights || lights.spotCount > 1) return LitVariant{.general = true};
-  return LitVariant{.points = lights.pointCount, .spot = lights.spotCount == 1};
+  return LitVariant{.points = PointSlotsFor(lights.pointCount), .spot = lights.spotCount == 1};
 }
 
 SceneRenderer::Mesh SceneRenderer::Upload(const MeshData& data) {
@@ -157,6 +157,10 @@ void SceneRenderer::SetLights(Program& p, const LitVariant& variant, const Light
       const PointLightData& l = view.points[lights.points[i]];
       slots[n++] = PosInvRange2(l.position, l.range);
       slots[n++] = glm::vec4(l.color, 0.f);
+    }
+    for (int i = lights.pointCount; i < variant.points; ++i) {  // black lamps fill the slots left
+      slots[n++] = glm::vec4(0.f, 0.f, 0.f, 1.f);
+      slots[n++] = glm::vec4(0.f);
     }
     for (std::size_t i = 0; i < lights.spotCount; ++i) {
       const SpotLightData& s = view.spots[lights.spots[i]];

@@ -177,6 +177,12 @@ std::string Defines(const LitVariant& v) {
 
 }  // namespace
 
+int PointSlotsFor(int lamps) {
+  for (int slots : kPointSlotCounts)
+    if (lamps <= slots) return slots;
+  return kFastPointLights;
+}
+
 int LitVaryingVectors(const LitVariant& v) { return 2 + kFrameSlots + kDrawSlots + LightSlots(v); }
 
 std::string LitVertexSource(const LitVariant& v) { return Defines(v) + kVertexBody; }

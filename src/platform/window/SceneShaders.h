@@ -16,10 +16,20 @@ namespace engine {
 /// general one.
 inline constexpr int kFastPointLights = 4;
 
+/// @brief The lamp counts that have programs of their own: a draw takes the smallest that
+/// holds its lamps, the slots it leaves empty hold black lamps. Each program costs the
+/// software rasteriser a compile when a frame first draws with it; a black lamp costs only
+/// the pixels of the few draws that have one.
+inline constexpr int kPointSlotCounts[] = {1, 2, kFastPointLights};
+
+/// @brief The slot count for `lamps` (0..kFastPointLights): the smallest in kPointSlotCounts
+/// that holds them.
+[[nodiscard]] int PointSlotsFor(int lamps);
+
 /// @brief Which program draws a call.
 struct LitVariant {
   bool general = false;  // lights from uniform arrays, any number (points and spots ignored)
-  int points = 0;        // exactly this many lamps, 0..kFastPointLights
+  int points = 0;        // lamp slots, one of kPointSlotCounts
   bool spot = false;     // and the one spot light
 
   friend auto operator<=>(const LitVariant&, const LitVariant&) = default;
