@@ -18,6 +18,7 @@
 #include "platform/window/GlApi.h"
 #include "platform/window/Hud.h"
 #include "platform/window/SceneRenderer.h"
+#include "platform/window/SceneTarget.h"
 #include "platform/window/SceneView.h"
 #include "platform/window/UiFrame.h"
 #include "platform/window/UiPointer.h"
@@ -55,6 +56,7 @@ struct GameWindow::Impl {
 
   Font font;
   SceneRenderer scene;
+  SceneTarget sceneTarget;  // the 3D view of a window with more pixels than the lit pass affords
   UiRenderer ui;
   AudioOut audio;
   std::unique_ptr<ClipPreparer> clips;  // makes the mixer's sounds off the frame
@@ -418,7 +420,14 @@ void GameWindow::Render() {
   const glm::vec2 size(w.pixels);
   const SceneView& view = w.view;
   const auto seconds = static_cast<float>(std::fmod(w.engine.time().unscaledTime(), 1000.0));
-  w.scene.Draw(view, w.pixels, seconds);
+  // A large window's 3D view is drawn at fewer pixels and stretched over it; the UI stays sharp.
+  const glm::ivec2 lit = LitResolution(w.pixels);
+  if (lit != w.pixels && view.camera.present && w.sceneTarget.Bind(lit)) {
+    w.scene.Draw(view, lit, seconds);
+    w.sceneTarget.StretchTo(w.pixels);
+  } else {
+    w.scene.Draw(view, w.pixels, seconds);
+  }
   if (!w.haveFrame) w.RebuildFrame();
   w.ui.Begin(w.pixels);
   w.ui.Draw(w.frame);

@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/window/GlApi.h"
+#include "platform/window/SurfaceTextures.h"
 
 namespace engine {
 
@@ -50,10 +51,12 @@ float MaxComponent(glm::vec3 c) { return std::max({c.r, c.g, c.b}); }
 
 }  // namespace
 
-SceneRenderer::SceneRenderer() = default;
+SceneRenderer::SceneRenderer()
+    : surfaceTexels_(std::async(std::launch::async, [] { return MakeSurfaceMipChains(); })) {}
 
 SceneRenderer::~SceneRenderer() {
   if (!glDeleteBuffers) return;
+  if (surfaces_) glDeleteTextures(1, &surfaces_);
   for (auto& [key, m] : meshes_) {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
@@ -112,6 +115,30 @@ SceneRenderer::Program* SceneRenderer::ProgramFor(const LitVariant& v, std::stri
 LitVariant SceneRenderer::VariantFor(const LightSet& lights) const {
   if (!fastPath_ || !programPerLightSet || lights.pointCount > kFastPointLights || lights.spotCount > 1) return LitVariant{.general = true};
   return LitVariant{.points = PointSlotsFor(lights.pointCount), .spot = lights.spotCount == 1};
+}
+
+void SceneRenderer::UploadSurfaces() {
+  const auto layers = surfaceTexels_.get();
+  glGenTextures(1, &surfaces_);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const std::size_t levels = layers.empty() ? 0 : layers[0].size();
+  std::vector<std::uint8_t> level;
+  for (std::size_t l = 0, size = kSurfaceTextureSize; l < levels; ++l, size = std::max<std::size_t>(size / 2, 1)) {
+    level.clear();
+    for (const auto& chain : layers) level.insert(level.end(), chain[l].begin(), chain[l].end());
+    const auto s = static_cast<GLsizei>(size);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, static_cast<GLint>(l), GL_RGBA8, s, s, static_cast<GLsizei>(layers.size()), 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+  }
+  // One mip level per pixel, filtered within it: the software rasteriser's cost of blending
+  // two levels is not worth it on a dark house.
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels ? levels - 1 : 0));
 }
 
 SceneRenderer::Mesh SceneRenderer::Upload(const MeshData& data) {
@@ -209,6 +236,9 @@ void SceneRenderer::Draw(const SceneView& view, glm::ivec2 pixels, float seconds
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!view.camera.present || programs_.empty()) return;
   ++frame_;
+  if (!surfaces_) UploadSurfaces();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -277,8 +307,10 @@ void SceneRenderer::Draw(const SceneView& view, glm::ivec2 pixels, float seconds
       p->item = &item;
       glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(item.model));
       glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(item.normalMatrix));
+      const SurfaceLook look = LookOf(item.surface);
       const glm::vec4 draw[kDrawSlots] = {
-          item.color, glm::vec4(item.emissive, 0.6f * std::clamp(MaxComponent(item.emissive), 0.f, 1.f))};
+          item.color, glm::vec4(item.emissive, 0.6f * std::clamp(MaxComponent(item.emissive), 0.f, 1.f)),
+          glm::vec4(static_cast<float>(look.layer), 1.f / look.metres, 0.f, 0.f)};
       glUniform4fv(p->draw, kDrawSlots, glm::value_ptr(draw[0]));
     }
     SetLights(*p, variant, call.lights, view);
@@ -301,6 +333,7 @@ void SceneRenderer::Draw(const SceneView& view, glm::ivec2 pixels, float seconds
     glDisable(GL_BLEND);
   }
   glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
 }

@@ -1,13 +1,16 @@
 #pragma once
 // Draws the 3D view: the scene's shapes lit by a very low ambient light, the lamps (point
-// lights) and the flashlight (spot lights), fading into dark fog with distance. One pass,
+// lights) and the flashlight (spot lights), fading into dark fog with distance, floors and
+// walls in their surface detail (SurfaceTextures). One pass,
 // lit per pixel by the few lights that reach each draw, each draw by a program made for its
 // light set (SceneShaders); needs a current GL context with the function table loaded.
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/window/DrawList.h"
 #include "platform/window/SceneShaders.h"
@@ -58,6 +61,12 @@ class SceneRenderer {
   Program* ProgramFor(const LitVariant& v, std::string& error);
   [[nodiscard]] LitVariant VariantFor(const LightSet& lights) const;
   void SetLights(Program& p, const LitVariant& variant, const LightSet& lights, const SceneView& view);
+
+  /// The surface textures, made on a worker from construction on and uploaded at the first
+  /// frame: [layer][mip level] texels.
+  void UploadSurfaces();
+  std::future<std::vector<std::vector<std::vector<std::uint8_t>>>> surfaceTexels_;
+  unsigned surfaces_ = 0;
 
   GlFlavor flavor_ = GlFlavor::Es30;
   bool fastPath_ = false;

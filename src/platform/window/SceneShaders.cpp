@@ -21,6 +21,7 @@ flat out vec4 fLights[LIGHT_SLOTS];
 #endif
 out vec3 vWorld;
 out vec3 vNormal;
+out vec2 vUv;
 flat out vec4 fFrame[FRAME_SLOTS];
 flat out vec4 fDraw[DRAW_SLOTS];
 void main() {
@@ -28,6 +29,11 @@ void main() {
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   gl_Position = uViewProjection * world;
+  // The texture lies on the world's axes, seen along the face's main axis: floors and
+  // ceilings by x and z, walls by their length and the height.
+  vec3 an = abs(vNormal);
+  vec2 plane = an.y >= max(an.x, an.z) ? world.xz : (an.x >= an.z ? world.zy : world.xy);
+  vUv = plane * uDraw[2].y;
   for (int i = 0; i < FRAME_SLOTS; ++i) fFrame[i] = uFrame[i];
   for (int i = 0; i < DRAW_SLOTS; ++i) fDraw[i] = uDraw[i];
 #if LIGHT_SLOTS > 0
@@ -38,8 +44,10 @@ void main() {
 
 constexpr const char* kFragmentBody = R"(
 precision highp float;
+precision highp sampler2DArray;
 in vec3 vWorld;
 in vec3 vNormal;
+in vec2 vUv;
 flat in vec4 fFrame[FRAME_SLOTS];
 flat in vec4 fDraw[DRAW_SLOTS];
 #if LIGHT_SLOTS > 0
@@ -56,9 +64,14 @@ uniform vec4 uSpotDir[4];
 uniform vec4 uSpotColor[4];
 uniform vec4 uSpotCone[4];
 #endif
+uniform sampler2DArray uSurfaces;
 out vec4 fragColor;
 
-vec3 Shade(vec3 n, vec3 v, vec3 l, vec3 radiance, vec3 albedo) {
+// The surface: albedo and the highlight's strength, both scaled by the texture.
+vec3 albedo;
+float gloss;
+
+vec3 Shade(vec3 n, vec3 v, vec3 l, vec3 radiance) {
   float nl = max(dot(n, l), 0.0);
   vec3 h = normalize(l + v);
   // The 24th power by squaring: pow() costs a log and an exp per pixel and light.
@@ -66,7 +79,7 @@ vec3 Shade(vec3 n, vec3 v, vec3 l, vec3 radiance, vec3 albedo) {
   float s3 = s * s * s;
   float s6 = s3 * s3;
   float s12 = s6 * s6;
-  float specular = s12 * s12 * 0.05;
+  float specular = s12 * s12 * gloss;
   return radiance * ((albedo + vec3(specular)) * nl);
 }
 
@@ -77,14 +90,14 @@ float Falloff(float dd, float invRange2) {
   return x * x / (1.0 + 0.25 * dd);
 }
 
-vec3 Point(vec3 n, vec3 v, vec4 posInvRange2, vec3 color, vec3 albedo) {
+vec3 Point(vec3 n, vec3 v, vec4 posInvRange2, vec3 color) {
   vec3 d = posInvRange2.xyz - vWorld;
   float dd = dot(d, d);
   float att = Falloff(dd, posInvRange2.w);
-  return Shade(n, v, d * inversesqrt(max(dd, 1e-8)), color * att, albedo);
+  return Shade(n, v, d * inversesqrt(max(dd, 1e-8)), color * att);
 }
 
-vec3 Spot(vec3 n, vec3 v, vec4 posInvRange2, vec3 dir, vec3 color, vec4 cone, vec3 albedo) {
+vec3 Spot(vec3 n, vec3 v, vec4 posInvRange2, vec3 dir, vec3 color, vec4 cone) {
   vec3 d = posInvRange2.xyz - vWorld;
   float dd = dot(d, d);
   vec3 l = d * inversesqrt(max(dd, 1e-8));
@@ -92,7 +105,7 @@ vec3 Spot(vec3 n, vec3 v, vec4 posInvRange2, vec3 dir, vec3 color, vec4 cone, ve
   vec2 k = clamp(dot(-l, dir) * cone.xz + cone.yw, 0.0, 1.0);
   k = k * k * (3.0 - 2.0 * k);
   float att = Falloff(dd, posInvRange2.w) * k.x * (0.75 + 0.5 * k.y);
-  return Shade(n, v, l, color * att, albedo);
+  return Shade(n, v, l, color * att);
 }
 
 // y^(1/2.2) on 0..1 as a polynomial in the fourth root, within a fifth of an 8-bit step:
@@ -117,7 +130,10 @@ void main() {
   vec3 v = toEye * inv;
   float dist = dd * inv;
   if (dot(n, v) < 0.0) n = -n;  // planes and the inside of things are lit from the side seen
-  vec3 albedo = albedoAlpha.rgb;
+  // 128 in the texture stands for 1: the colour and the usual highlight as they are.
+  vec4 detail = texture(uSurfaces, vec3(vUv, fDraw[2].x)) * (255.0 / 128.0);
+  albedo = albedoAlpha.rgb * detail.rgb;
+  gloss = 0.05 * detail.a;
   vec3 c = ambientExposure.rgb * albedo;
 #if GENERAL
   // Each loop runs exactly as many times as this draw has lights: a do-while under a guard
@@ -125,21 +141,21 @@ void main() {
   if (uPointCount > 0) {
     int i = 0;
     do {
-      c += Point(n, v, uPointPosRange[i], uPointColor[i], albedo);
+      c += Point(n, v, uPointPosRange[i], uPointColor[i]);
     } while (++i < uPointCount);
   }
   if (uSpotCount > 0) {
     int i = 0;
     do {
-      c += Spot(n, v, uSpotPosRange[i], uSpotDir[i].xyz, uSpotColor[i].rgb, uSpotCone[i], albedo);
+      c += Spot(n, v, uSpotPosRange[i], uSpotDir[i].xyz, uSpotColor[i].rgb, uSpotCone[i]);
     } while (++i < uSpotCount);
   }
 #else
 #if POINTS > 0
-  for (int i = 0; i < POINTS; ++i) c += Point(n, v, fLights[2 * i], fLights[2 * i + 1].rgb, albedo);
+  for (int i = 0; i < POINTS; ++i) c += Point(n, v, fLights[2 * i], fLights[2 * i + 1].rgb);
 #endif
 #if SPOT
-  c += Spot(n, v, fLights[SPOT_AT], fLights[SPOT_AT + 1].xyz, fLights[SPOT_AT + 2].rgb, fLights[SPOT_AT + 3], albedo);
+  c += Spot(n, v, fLights[SPOT_AT], fLights[SPOT_AT + 1].xyz, fLights[SPOT_AT + 2].rgb, fLights[SPOT_AT + 3]);
 #endif
 #endif
   c += emissiveGlow.rgb;
@@ -183,7 +199,7 @@ int PointSlotsFor(int lamps) {
   return kFastPointLights;
 }
 
-int LitVaryingVectors(const LitVariant& v) { return 2 + kFrameSlots + kDrawSlots + LightSlots(v); }
+int LitVaryingVectors(const LitVariant& v) { return 3 + kFrameSlots + kDrawSlots + LightSlots(v); }
 
 std::string LitVertexSource(const LitVariant& v) { return Defines(v) + kVertexBody; }
 

@@ -4,7 +4,8 @@
 // everything the pixel shader needs handed down from the vertex shader as flat inputs: the
 // software rasteriser fetches a uniform for each pixel on its own, but a flat input once
 // per triangle. Other draws (more lamps, other spots) take the general program, which
-// loops over the lights in uniform arrays.
+// loops over the lights in uniform arrays. Every surface takes its detail from one texture
+// array (SurfaceTextures), mapped by the world position seen along its face's main axis.
 
 #include <compare>
 #include <cstddef>
@@ -49,6 +50,7 @@ enum FrameSlot : int {
 enum DrawSlot : int {
   kDrawAlbedo = 0,    // colour, alpha
   kDrawEmissiveGlow,  // emissive colour, how far the glow carries through the fog
+  kDrawSurface,       // the surface texture's layer, repeats per metre, unused, unused
   kDrawSlots
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Render.h"
+#include "platform/window/SurfaceChoice.h"
 
 namespace engine {
 
@@ -70,10 +71,13 @@ SceneView GatherSceneView(const Engine& engine, float aspect) {
           const glm::vec3 s = glm::abs(o.LossyScale() * mr->size);
           item.capsuleAspect = s.x > 0.f ? s.y / s.x : 2.f;
         }
+        SurfaceKind declared = SurfaceKind::Auto;
         if (mr->material) {
           item.color = mr->material->color;
           item.emissive = mr->material->emissive;
+          declared = mr->material->surface;
         }
+        item.surface = ChooseSurface(declared, item.shape, item.model, glm::vec3(item.color), item.emissive);
         view.items.push_back(item);
       } else if (auto* light = dynamic_cast<const Light*>(c.get())) {
         const glm::vec3 color = light->color * std::max(light->intensity, 0.f);
