@@ -54,6 +54,9 @@ constexpr float kLootDistance = 40.f;
 constexpr float kFloorSize = 50.f;
 constexpr float kPlayerCircle = 6.f;
 constexpr float kCircleWalkSpeed = 3.f;  // the bare floor's player: half a radian a second
+// The shipped level's frame with the player walking, in microseconds: the headless game's
+// speed goal (an autopilot run of the level at a thousand times real time or more).
+constexpr double kWalkingFrameTarget = 16.0;
 
 engine::EngineConfig BenchConfig() {
   engine::EngineConfig cfg;
@@ -365,6 +368,8 @@ int main(int argc, char** argv) {
               kFramesPerRun);
   std::printf("%s:\n", level.c_str());
   for (const Case& c : kLevelCases) print(c);
+  if (const auto walking = perFrame(kLevelCases[kWalking]))
+    std::printf("  the walking frame: %.1f us (target: at most %.0f us)\n", *walking, kWalkingFrameTarget);
   const auto still = perFrame(kLevelCases[kStressStill]);
   const auto walks = perFrame(kLevelCases[kStressWalking]);
   if (still && walks && *still > 0)

@@ -19,6 +19,7 @@
 #include "BuildConfig.h"
 #include "app/RunLoop.h"
 #include "app/RunOptions.h"
+#include "platform/services/simulated/RemoteAddress.h"
 
 namespace app {
 
@@ -71,6 +72,14 @@ constexpr NumberFlag<double> kAt{"--at", 0.0, 1e7, "seconds"};
 constexpr const char* kSwitches[] = {"--headless", "--check-scenes", "--autopilot",
                                      "--offline",  "--fullscreen",   "--quit-after"};
 
+/// --network's words and what the game then sees.
+std::optional<engine::NetworkReachability> NetworkNamed(std::string_view word) {
+  if (word == "none") return engine::NetworkReachability::NotReachable;
+  if (word == "carrier") return engine::NetworkReachability::ReachableViaCarrierDataNetwork;
+  if (word == "lan") return engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+  return std::nullopt;
+}
+
 ParseResult BadCommandLine(ParseResult result, const std::string& message) {
   result.exitCode = 2;
   result.message = "hollowvigil: " + message + "\nRun with --help for the options.\n";
@@ -94,7 +103,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
 
   std::string frames, seconds, seed, memoryMb;
   std::vector<std::string> at;
-  std::string dataDir, assetsDir, settings;
+  std::string dataDir, assetsDir, settings, network;
+  bool offline = false;
   // A switch takes no value ("--offline=3" is a mistake, not "on"); CLI11 would read one.
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -115,7 +125,16 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       ->check(CLI::ExistingDirectory);
   cli.add_option("--settings", settings, "Build settings file")->check(CLI::ExistingFile);
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the run's random numbers")->type_name("N");
-  cli.add_flag("--offline", o.offline, "Report the network as not reachable");
+  cli.add_flag("--offline", offline, "Report the network as not reachable (--network none)");
+  auto* networkOpt =
+      cli.add_option("--network", network, "The network the game sees: none, carrier or lan (default: the machine's)")
+          ->type_name("none|carrier|lan");
+  auto* remoteOpt = cli.add_option("--remote-config", o.remoteConfigUrl,
+                                   "Fetch the remote configuration from URL instead of the build setting")
+                        ->type_name("URL");
+  auto* serviceLogOpt =
+      cli.add_option("--service-log", o.serviceLog, "Write every service call and notification to FILE (- : stdout)")
+          ->type_name("FILE|-");
   auto* memOpt = cli.add_option("--memory-mb", memoryMb, "Report this much system memory")->type_name("N");
   auto* startOpt = cli.add_option("--start-scene", o.startScene, "Scene to start in instead of build index 0");
   cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
@@ -169,6 +188,25 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   if (*dataDirOpt && dataDir.empty()) return BadCommandLine(std::move(result), "--data-dir: expected a folder, got ''");
   if (*startOpt && o.startScene.empty())
     return BadCommandLine(std::move(result), "--start-scene: expected a scene name, got ''");
+
+  if (*networkOpt) {
+    o.network = NetworkNamed(network);
+    if (!o.network)
+      return BadCommandLine(std::move(result), fmt::format("--network: expected none, carrier or lan, got '{}'", network));
+    if (offline && *o.network != engine::NetworkReachability::NotReachable)
+      return BadCommandLine(std::move(result),
+                            fmt::format("--offline means --network none, which disagrees with --network {}", network));
+  } else if (offline) {
+    o.network = engine::NetworkReachability::NotReachable;
+  }
+  if (*remoteOpt) {
+    if (o.remoteConfigUrl.empty())
+      return BadCommandLine(std::move(result), "--remote-config: expected an address such as http://host/config.json, got ''");
+    if (auto check = services::ParseRemoteAddress(o.remoteConfigUrl); !check.address)
+      return BadCommandLine(std::move(result), "--remote-config: the address " + check.problem);
+  }
+  if (*serviceLogOpt && o.serviceLog.empty())
+    return BadCommandLine(std::move(result), "--service-log: expected a file or -, got ''");
 
   if (o.screenshots.size() != o.screenshotAt.size())
     return BadCommandLine(std::move(result), "each --screenshot needs its --at (got " +

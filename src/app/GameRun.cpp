@@ -10,9 +10,14 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/RunLoop.h"
 #include "app/Runs.h"
+#include "game/remoteconfig/RemoteConfigurationSetting.h"
+#include "platform/engine/Settings.h"
+#include "platform/services/FileServiceLogSink.h"
+#include "platform/services/simulated/SimulatedServices.h"
 
 namespace app {
 
@@ -46,6 +51,16 @@ bool DataDirUsable(const RunOptions& options) {
   return true;
 }
 
+/// The game's remote-configuration keys with the types it reads them as: a document holding
+/// one of them with a value of another type is refused as a whole.
+std::vector<services::RemoteConfigKey> GameRemoteConfigKeys() {
+  std::vector<services::RemoteConfigKey> keys;
+  for (const RemoteConfigKey& k : RemoteConfigurationSetting::Keys())
+    keys.push_back({k.name, k.type == RemoteConfigKeyType::Float ? services::RemoteConfigValueType::Float
+                                                                 : services::RemoteConfigValueType::Bool});
+  return keys;
+}
+
 /// The build list is there and `startScene` (empty: build index 0) is in it.
 std::optional<int> CheckStartScene(engine::Engine& e, const std::string& startScene) {
   const auto& scenes = e.scenes();
@@ -76,6 +91,16 @@ std::unique_ptr<GameRun> GameRun::Open(const RunOptions& options, std::shared_pt
   run->sink_ = sink;
   run->engine_ = MakeGameEngine(run->options_, std::move(sink));
   if (!run->engine_) return nullptr;
+  if (!options.serviceLog.empty()) {
+    std::string error;
+    run->serviceLog_ = services::FileServiceLogSink::Open(options.serviceLog, error);
+    if (!run->serviceLog_) {
+      std::fprintf(stderr, "hollowvigil: --service-log: %s\n", error.c_str());
+      exitCode = 2;
+      return nullptr;
+    }
+  }
+  run->InstallServices();
   if (auto code = CheckStartScene(*run->engine_, options.startScene)) {
     exitCode = *code;
     return nullptr;
@@ -106,7 +131,14 @@ bool GameRun::UseFreshDataUnlessGiven() {
   if (!MakeFreshDataDir()) return false;
   options_.dataDir = fresh_;
   engine_->UseDataDir(fresh_);
+  InstallServices();  // their files and caches move too
   return true;
+}
+
+void GameRun::InstallServices() {
+  if (!options_.remoteConfigUrl.empty()) engine_->settings().SetString("remoteConfig.url", options_.remoteConfigUrl);
+  services::SimulatedServices installed(*engine_, {GameRemoteConfigKeys()});
+  if (serviceLog_) installed.log().AddSink(serviceLog_);
 }
 
 int GameRun::Play(RunDriver& driver) { return RunFrames(*engine_, driver); }

@@ -1,8 +1,9 @@
 #pragma once
 // One run of the executable before and around its frames: a data folder that can be written
 // (or a fresh private one), the game's engine with the run's log sink from its first line,
-// the settings file it was given, and the start scene checked and asked for. The frames
-// themselves go through RunFrames with a driver.
+// the settings file it was given, the simulated outside services on that engine (with the
+// --remote-config address and the --service-log sink), and the start scene checked and asked
+// for. The frames themselves go through RunFrames with a driver.
 
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "app/RunOptions.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/services/ServiceLog.h"
 
 namespace app {
 
@@ -22,7 +24,8 @@ class GameRun {
   };
 
   /// @brief The run, ready for its first frame; null when it cannot start, with what is wrong
-  /// printed and `exitCode` set (1: data folder, settings or build list; 2: --start-scene).
+  /// printed and `exitCode` set (1: data folder, settings or build list; 2: --start-scene,
+  /// --service-log).
   [[nodiscard]] static std::unique_ptr<GameRun> Open(const RunOptions& options, std::shared_ptr<engine::LogSink> sink,
                                                      Data data, int& exitCode);
   ~GameRun();
@@ -41,9 +44,12 @@ class GameRun {
  private:
   explicit GameRun(const RunOptions& options) : options_(options) {}
   [[nodiscard]] bool MakeFreshDataDir();
+  /// @brief The simulated services for the engine's data folder, replacing any installed.
+  void InstallServices();
 
   RunOptions options_;
   std::shared_ptr<engine::LogSink> sink_;
+  std::shared_ptr<services::ServiceLogSink> serviceLog_;  // --service-log
   std::filesystem::path fresh_;  // removed when the run ends
   std::unique_ptr<engine::Engine> engine_;
 };

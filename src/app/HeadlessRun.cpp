@@ -1,4 +1,5 @@
-// Headless driver: counts the frames asked for, stops early when the game quits, reports.
+// Headless driver: counts the frames asked for, stops early when the game quits, lets the
+// viewer close ads, reports.
 #include "app/HeadlessRun.h"
 
 #include <fmt/format.h>
@@ -15,7 +16,11 @@ constexpr double kDefaultSeconds = 10.0;
 }  // namespace
 
 HeadlessRun::HeadlessRun(engine::Engine& engine, const RunOptions& options)
-    : engine_(engine), frames_(options.frames.value_or(HeadlessFrames(options.seconds.value_or(kDefaultSeconds)))) {}
+    : engine_(engine),
+      frames_(options.frames.value_or(HeadlessFrames(options.seconds.value_or(kDefaultSeconds)))),
+      viewer_(engine, options.seed) {}
+
+void HeadlessRun::BeforeFrame() { viewer_.BeforeFrame(); }
 
 bool HeadlessRun::Done(std::uint64_t framesStepped) {
   return framesStepped >= frames_ || engine_.device().QuitRequested();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Device.h"
+
 namespace app {
 
 struct RunOptions {
@@ -20,7 +22,10 @@ struct RunOptions {
   std::filesystem::path assetsDir;
   std::filesystem::path settingsFile;
   std::uint64_t seed = 1;
-  bool offline = false;
+  /// The network the game sees (--network, --offline); empty: the machine's own routes.
+  std::optional<engine::NetworkReachability> network;
+  std::string remoteConfigUrl;  // --remote-config; empty: the build setting remoteConfig.url
+  std::string serviceLog;       // --service-log FILE, "-" for standard output; empty: none
   std::optional<int> memoryMb;
   std::string startScene;
   // Windowed run.

@@ -29,7 +29,7 @@ std::unique_ptr<engine::Engine> MakeGameEngine(const RunOptions& options, std::s
   // A settings file asked for by name must be usable: running on without it would quietly
   // use other addresses and switches than the ones the player chose.
   if (!options.settingsFile.empty() && e->settings().File().empty()) return nullptr;
-  if (options.offline) e->device().OverrideReachability(engine::NetworkReachability::NotReachable);
+  if (options.network) e->device().OverrideReachability(*options.network);
   if (options.memoryMb) e->device().OverrideSystemMemoryMB(*options.memoryMb);
   return e;
 }

@@ -39,4 +39,9 @@ bool WindowGameLink::Resume() {
   return level != nullptr;
 }
 
+bool WindowGameLink::Paused() const {
+  const MissionManager* level = RunningLevel();
+  return level && level->pausePanel && level->pausePanel->ActiveInHierarchy();
+}
+
 }  // namespace app

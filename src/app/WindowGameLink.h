@@ -25,6 +25,8 @@ class WindowGameLink final : public engine::GameLink {
   bool Pause() override;
   /// @brief MissionManager.Resume on the running level's manager.
   bool Resume() override;
+  /// @brief The running level's pause panel is shown.
+  [[nodiscard]] bool Paused() const override;
 
  private:
   /// The first enabled mission manager of an active object, or nullptr (menus, start-up).

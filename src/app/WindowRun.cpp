@@ -3,11 +3,13 @@
 // screenshots asked for on the command line. Depends on platform/window for SDL and GL.
 #include "app/WindowRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "app/AutopilotRun.h"
 #include "app/GameRun.h"
@@ -17,6 +19,7 @@
 #include "app/WindowGameLink.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
+#include "platform/services/AdScreen.h"
 
 namespace app {
 
@@ -26,6 +29,28 @@ constexpr double kMinFrameSeconds = 1.0 / 144.0;
 // Taken as the executable starts, before main: how soon the first frame is on screen counts
 // from here.
 const auto kProcessStart = std::chrono::steady_clock::now();
+
+// For looking at the ad screen in a window (screenshots): HOLLOWVIGIL_TEST_AD=banners puts a
+// banner and a medium rectangle up; interstitial, rewarded or app-open asks for that ad too.
+void ShowTestAds(engine::Engine& engine, std::string_view what) {
+  using services::FullScreenAdFormat;
+  const std::pair<std::string_view, FullScreenAdFormat> formats[] = {{"interstitial", FullScreenAdFormat::Interstitial},
+                                                                     {"rewarded", FullScreenAdFormat::Rewarded},
+                                                                     {"app-open", FullScreenAdFormat::AppOpen}};
+  const auto* format = std::find_if(std::begin(formats), std::end(formats), [&](const auto& f) { return f.first == what; });
+  if (what != "banners" && format == std::end(formats)) {
+    std::fprintf(stderr, "hollowvigil: HOLLOWVIGIL_TEST_AD: '%.*s' is not banners, interstitial, rewarded or app-open\n",
+                 static_cast<int>(what.size()), what.data());
+    return;
+  }
+  services::AdScreen& screen = services::AdScreenOf(engine);
+  screen.ShowBanner("test banner", services::BannerSpot::BottomCenter, services::BannerSize::Banner());
+  screen.ShowBanner("test medium rectangle", services::BannerSpot::CenterLeft, services::BannerSize::MediumRectangle());
+  if (format != std::end(formats))
+    screen.ShowFullScreen({.network = "test network", .format = format->second,
+                           .rewarded = format->second == FullScreenAdFormat::Rewarded},
+                          {});
+}
 }  // namespace
 
 int RunWindowed(const RunOptions& options) {
@@ -68,6 +93,7 @@ WindowRun::WindowRun(engine::Engine& engine, const RunOptions& options, std::uni
       quitAfterScreenshots_(options.quitAfterScreenshots) {
   // Played by a person: dates and intervals follow the machine's clock.
   engine_.clock().UseSystemClock();
+  if (const char* ad = std::getenv("HOLLOWVIGIL_TEST_AD")) ShowTestAds(engine_, ad);
 }
 
 void WindowRun::BeforeFrame() {
@@ -92,9 +118,10 @@ float WindowRun::FrameDelta() { return delta_; }
 void WindowRun::AfterFrame() {
   window_->AfterStep();
   window_->Render();
-  // Screenshots follow the run's own clock, which keeps going while the game is paused. The
-  // picture is read now; encoding and writing it happen off the frame.
-  for (const auto& shot : plan_.Due(engine_.time().unscaledTime()))
+  // Screenshots follow the run's own clock, which keeps going while the game is paused or
+  // suspended under a full-screen ad. The picture is read now; encoding and writing it happen
+  // off the frame.
+  for (const auto& shot : plan_.Due(engine_.time().realTime()))
     writing_.push_back({shot.file, std::async(std::launch::async, [file = shot.file, image = window_->Capture()] {
                           std::string error;
                           return engine::WritePng(file, image, error) ? std::string() : error;
@@ -127,7 +154,7 @@ int WindowRun::End(const RunStats&) {
   for (const auto& shot : plan_.Shots())
     if (!shot.taken) {
       std::fprintf(stderr, "hollowvigil: screenshot %s was not taken (the run ended at %.2f s, before %.2f s)\n",
-                   shot.file.c_str(), engine_.time().unscaledTime(), shot.at);
+                   shot.file.c_str(), engine_.time().realTime(), shot.at);
       exitCode_ = 1;
     }
   return exitCode_;

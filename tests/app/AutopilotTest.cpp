@@ -26,6 +26,7 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Settings.h"
 #include "platform/fpkit/PickUpInteraction.h"
+#include "support/AdMoments.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 
@@ -150,6 +151,25 @@ TEST_F(AutopilotHouse, ALevelThatCannotBeWonEndsTheRunSayingWhereItGotStuck) {
   EXPECT_TRUE(Has(lines, "retry: pressed \"Restart\" on the pause panel")) << Joined(lines);
   EXPECT_EQ(loads, 2);
   EXPECT_EQ(pilot->Deaths(), 0);
+}
+
+TEST_F(AutopilotHouse, ClosesTheFullScreenAdsShownDuringTheLevelAndStillEscapes) {
+  std::shared_ptr<std::vector<std::string>> heard;
+  afterLoad = [&heard](engine::Engine& e) {
+    if (heard) return;
+    auto* ads = e.CreateObject("Ad breaks").AddComponent<testing_support::AdMoments>();
+    heard = ads->heard;
+    ads->moments = {{2.0, testing_support::TestAd(services::FullScreenAdFormat::Interstitial)},
+                    {8.0, testing_support::TestAd(services::FullScreenAdFormat::Rewarded, 5.f)}};
+  };
+  ASSERT_EQ(Play(1), 0) << pilot->Verdict() << "\n" << Joined(lines);
+  ASSERT_NE(heard, nullptr);
+  ASSERT_EQ(heard->size(), 5u) << Joined(*heard);
+  EXPECT_EQ((*heard)[1], "closed 0 watched");
+  EXPECT_TRUE(Has(lines, "ad: \"Test ad\" on screen (test network - interstitial)")) << Joined(lines);
+  EXPECT_TRUE(Has(lines, "ad: \"Test ad\" on screen (test network - rewarded video)")) << Joined(lines);
+  EXPECT_EQ(CountOf(lines, "ad: pressed "), 2) << Joined(lines);
+  EXPECT_EQ(pilot->Verdict(), "escaped");
 }
 
 TEST_F(AutopilotHouse, PutsDownWhatTheMissionDoesNotNeed) {

@@ -51,7 +51,9 @@ TEST_F(WindowGameLinkTest, PauseCallsTheFirstActiveEnabledManager) {
   disabled->SetEnabled(false);
   auto* first = Manager("MissionManager");
   auto* second = Manager("Other");
+  EXPECT_FALSE(link.Paused());
   EXPECT_TRUE(link.Pause());
+  EXPECT_TRUE(link.Paused());
   EXPECT_TRUE(Paused(first));
   EXPECT_FLOAT_EQ(t.engine.time().timeScale(), 0.f);
   EXPECT_FALSE(Paused(second));
@@ -59,12 +61,14 @@ TEST_F(WindowGameLinkTest, PauseCallsTheFirstActiveEnabledManager) {
   EXPECT_FALSE(Paused(disabled));
 
   EXPECT_TRUE(link.Resume());
+  EXPECT_FALSE(link.Paused());
   EXPECT_FALSE(Paused(first));
   EXPECT_FLOAT_EQ(t.engine.time().timeScale(), 1.f);
 }
 
 TEST_F(WindowGameLinkTest, NothingToPauseIsNotAnError) {
   t.engine.CreateObject("Menu");
+  EXPECT_FALSE(link.Paused());
   EXPECT_FALSE(link.Pause());
   EXPECT_FALSE(link.Resume());
   EXPECT_FLOAT_EQ(t.engine.time().timeScale(), 1.f);

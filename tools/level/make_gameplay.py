@@ -85,6 +85,10 @@ MATERIALS = {
     "toyPink": {"color": [0.7, 0.4, 0.5], "emissive": [0.05, 0.02, 0.03]},
     "gold": {"color": [0.7, 0.55, 0.2], "emissive": [0.08, 0.06, 0.02]},
     "silver": {"color": [0.6, 0.62, 0.66], "emissive": [0.05, 0.05, 0.06]},
+    # A faint halo around each thing to find, so it shows at a few metres in the dark.
+    "glint": {"color": [0.9, 0.8, 0.55, 0.1], "emissive": [0.2, 0.16, 0.08]},
+    # Where the running mission's red circle waits while nothing is carried.
+    "zoneMark": {"color": [0.06, 0.008, 0.008], "emissive": [0.075, 0.009, 0.006]},
     "cheese": {"color": [0.62, 0.52, 0.16]},
     "bone": {"color": [0.62, 0.6, 0.52]},
     # Dolls of the nursery.
@@ -113,17 +117,19 @@ MATERIALS = {
 
 SPRITES = {
     "iconKey": {"color": [0.85, 0.68, 0.3, 1], "shape": "key"},
-    "iconMusicBox": {"color": [0.72, 0.3, 0.6, 1], "shape": "diamond"},
-    "iconCandle": {"color": [1.0, 0.7, 0.3, 1], "shape": "triangle"},
-    "iconPhotograph": {"color": [0.75, 0.62, 0.45, 1], "shape": "rect"},
-    "iconRattle": {"color": [0.9, 0.55, 0.65, 1], "shape": "ring"},
-    "iconLocket": {"color": [0.9, 0.72, 0.3, 1], "shape": "heart"},
-    "iconBell": {"color": [0.78, 0.8, 0.86, 1], "shape": "star"},
+    "iconMusicBox": {"color": [0.8, 0.36, 0.64, 1], "shape": "musicbox"},
+    "iconCandle": {"color": [1.0, 0.82, 0.5, 1], "shape": "candle"},
+    "iconPhotograph": {"color": [0.82, 0.68, 0.5, 1], "shape": "photograph"},
+    "iconRattle": {"color": [0.95, 0.6, 0.7, 1], "shape": "rattle"},
+    "iconLocket": {"color": [0.95, 0.76, 0.32, 1], "shape": "locket"},
+    "iconBell": {"color": [0.82, 0.84, 0.9, 1], "shape": "bell"},
     "tick": {"color": [0.35, 0.9, 0.4, 1], "shape": "check"},
     "slotFrame": {"color": [0.04, 0.04, 0.05, 0.8], "shape": "rounded"},
     "panel": {"color": [1, 1, 1, 1], "shape": "rounded"},
     "solid": {"color": [1, 1, 1, 1], "shape": "rect"},
     "pauseIcon": {"color": [0.88, 0.84, 0.76, 1], "shape": "rounded"},
+    "heart": {"color": [0.85, 0.12, 0.1, 1], "shape": "heart"},
+    "vignette": {"color": [1, 1, 1, 1], "shape": "vignette"},
 }
 
 CLIPS = {
@@ -136,9 +142,19 @@ CLIPS = {
     "switchClunk": {"length": 1.2, "synth": "switch"},
     "houseDrone": {"length": 40, "synth": "drone ambient"},
     "uiClick": {"length": 0.08, "synth": "click"},
+    "heartbeat": {"length": 0.4, "synth": "heartbeat"},
+    "monsterStep": {"length": 0.3, "synth": "stomp"},
+    "chaseGrowl": {"length": 1.4, "synth": "growl"},
+    "hurt": {"length": 0.45, "synth": "hurt"},
+    "doorCreak": {"length": 1.8, "synth": "door creak"},
 }
 
 # --- Mission data ---------------------------------------------------------------------------
+
+# What the player reads each thing as ("Take the candle").
+LABELS = {"RustyKey": "the rusty key", "MusicBox": "the music box", "Candle": "the candle",
+          "Photograph": "the photograph", "Rattle": "the rattle", "Locket": "the locket", "Bell": "the bell",
+          "Cheese": "the cheese", "Bone": "the bone"}
 
 # name, icon, material, shape, size, position (on a table, shelf or counter)
 ITEMS = [
@@ -164,11 +180,39 @@ MISSIONS = [
 
 ICON = {name: icon for name, icon, *_ in ITEMS}
 
+# Where each mission's red circle is (in mission order).
+ZONES = [("DropZone0", [4, 0, -4.0]), ("DropZone1", [21, 0, -4.2]), ("DropZone2", [35.5, 0, -4.4])]
+
+# What the objective line says for each mission: where to look, where the red circle is.
+SEARCH = ["Search the kitchen and the living room.",
+          "Search the study, the bathroom and the bedroom beyond the first door.",
+          "Search the nursery and the playroom at the far end."]
+ZONE_AT = ["in the foyer", "in the bedroom", "in the playroom"]
+FINAL_HINT = ("The last door is open: press the three red buttons in the stone room at the end of the corridor, "
+              "then the switch beyond the iron door.")
+# What the mission-complete panel says when each mission is done (the last one shows none).
+OPENED = ["The first door down the corridor is open: the study, the bathroom and the bedroom lie beyond.",
+          "The second door is open: the nursery and the playroom wait at the far end.",
+          ""]
+
 # The three monsters: the menu's "Mode" 0, 1, 2 picks one (ModeSelector shows that child).
 MONSTER_AT = [29.5, 0.0, -3.4]
 
 
 # --- Pieces ------------------------------------------------------------------------------
+
+def placed_source(near=1.5, far=25.0, volume=1.0):
+    """An audio source heard from where it is (panned, quieter with distance) at the "Sound"
+    volume the player set."""
+    return [{"type": "AudioSource", "volume": volume, "spatialBlend": 1, "minDistance": near, "maxDistance": far},
+            {"type": "PrefsVolume", "key": "Sound", "baseVolume": volume}]
+
+
+def flat_source(key="Sound", volume=1.0, **fields):
+    """An audio source heard the same everywhere, at the player's "Sound" or "Music" volume."""
+    return [dict({"type": "AudioSource", "volume": volume}, **fields),
+            {"type": "PrefsVolume", "key": key, "baseVolume": volume}]
+
 
 def lamp(name, pos, color=(1.0, 0.72, 0.42), intensity=0.9, range_=5.0, bulb="bulbWarm", hanging=True):
     children = []
@@ -185,17 +229,36 @@ def window(name, center, axis):
     return visual(name, center, size, "moonGlass", children=[visual("Frame", [0, 0, 0], frame, "darkWood")])
 
 
+# Small parts that make each thing look like its icon (drawn only; they move with it).
+DETAILS = {
+    "Candle": [visual("Flame", [0, 0.15, 0], [0.035, 0.06, 0.035], "candleFlame", shape="sphere")],
+    "MusicBox": [visual("Lid", [0, 0.09, -0.02], [0.27, 0.03, 0.21], "darkWood"),
+                 visual("Crank", [0.15, 0.02, 0], [0.05, 0.02, 0.02], "brass")],
+    "Photograph": [visual("Frame", [0, 0, -0.006], [0.21, 0.25, 0.02], "darkWood")],
+    "Rattle": [visual("Handle", [0, -0.12, 0], [0.035, 0.14, 0.035], "toyPink", shape="capsule")],
+    "Locket": [visual("Loop", [0, 0.055, 0], [0.025, 0.025, 0.01], "gold", shape="sphere")],
+    "Bell": [visual("Handle", [0, 0.1, 0], [0.035, 0.08, 0.035], "darkWood", shape="cylinder")],
+}
+
+
+def glint(shape, size):
+    """A faint halo just larger than the thing: seen at a few metres, not across the house."""
+    return visual("Glint", [0, 0, 0], [round(v * 1.5 + 0.03, 4) for v in size], "glint", shape=shape)
+
+
 def item(name, icon, material, shape, size, pos):
     radius = max(size) / 2 + 0.04
     return obj(name, tag="pick", pos=pos,
-               comps=[{"type": "SphereCollider", "radius": round(radius, 3)}, mesh(material, shape=shape, size=size)])
+               comps=[{"type": "SphereCollider", "radius": round(radius, 3)}, mesh(material, shape=shape, size=size),
+                      {"type": "ItemLabel", "label": LABELS[name]}],
+               children=DETAILS.get(name, []) + [glint(shape, size)])
 
 
 def decoy(name, material, shape, size, pos):
     """Something a rat wants more than a mission item, because it lies nearer."""
     return obj(name, tag="pick", pos=pos,
                comps=[{"type": "SphereCollider", "radius": round(max(size) / 2 + 0.04, 3)},
-                      mesh(material, shape=shape, size=size)])
+                      mesh(material, shape=shape, size=size), {"type": "ItemLabel", "label": LABELS[name]}])
 
 
 def drop_zone(name, pos):
@@ -207,6 +270,12 @@ def drop_zone(name, pos):
                    visual("Ring", [0, 0.006, 0], [2.1, 0.01, 2.1], "bloodStain", shape="cylinder"),
                    obj("Glow", pos=[0, 0.6, 0], comps=[light("point", (1.0, 0.15, 0.08), 1.1, 3.2)]),
                ])
+
+
+def zone_mark(name, zone, pos):
+    """A dim ring where the running mission's red circle will be, while it is hidden."""
+    return obj(name, pos=pos, comps=[{"type": "DropZoneMarker", "zone": ref(f"DropZones/{zone}")}],
+               children=[visual("Ring", [0, 0.008, 0], [1.9, 0.012, 1.9], "zoneMark", shape="cylinder")])
 
 
 def corridor_door(name, x, material="doorWood"):
@@ -229,9 +298,11 @@ def opened_door(name, x, last):
                ([obj("Spill", pos=[0.6, 0.6, 0], comps=[light("point", (1.0, 0.2, 0.1), 0.6, 3.0)])] if last else []))
 
 
-def door_frame(name, x):
-    """Posts and a header around a corridor door (drawn only; the walls already stop the player)."""
-    return obj(name, pos=[x, 0, 0], children=[
+def door_frame(name, x, door):
+    """Posts and a header around a corridor door (drawn only; the walls already stop the player);
+    it creaks, from where it stands, when its mission opens the door."""
+    return obj(name, pos=[x, 0, 0], comps=placed_source(2.0, 30.0) + [
+        {"type": "DoorOpenCue", "door": ref(f"Doors/{door}"), "openSound": "doorCreak"}], children=[
         visual("PostN", [0, 1.25, CORRIDOR - 0.12], [0.26, 2.5, 0.12], "darkWood"),
         visual("PostS", [0, 1.25, -CORRIDOR + 0.12], [0.26, 2.5, 0.12], "darkWood"),
         visual("Header", [0, 2.75, 0], [0.26, 0.5, 2.4], "darkWood"),
@@ -260,7 +331,7 @@ def switch_assembly(name, path, pos, yaw, escape, prompt, spawn=None, extra_chil
             {"name": "press", "hasPose": True, "position": [0, 0, 0.012], "duration": 0.12}],
          "defaultState": "up"}])
     return obj(name, pos=pos, rot=[0, yaw, 0],
-               comps=[{"type": "AudioSource", "clip": "switchClunk", "volume": 0.9}],
+               comps=[dict(placed_source(1.5, 20.0, 0.9)[0], clip="switchClunk"), placed_source(1.5, 20.0, 0.9)[1]],
                children=[
                    obj("LightFixture", pos=[0, 0.45, 0.05], children=[
                        obj("demoSwitchLightBulb", comps=[mesh("bulbOff", shape="sphere", size=[0.09, 0.09, 0.09])]),
@@ -336,7 +407,10 @@ def monster(mode):
         {"type": "ChasingEnemy", "attackDamage": 5, "attackRange": 2.0 if mode != 2 else 2.4, "attackDelay": 1.0,
          "walkSpeed": walk, "runSpeed": run, "chaseRange": chase, "attackSound": "monsterAttack"},
         {"type": "NavAgent", "speed": walk, "stoppingDistance": 2.0, "angularSpeed": 240},
-        {"type": "AudioSource", "volume": 1.0},
+        *placed_source(2.0, 24.0),
+        # Heard before it is seen: footfalls by its speed, a growl as the chase starts.
+        {"type": "EnemySounds", "footstepSound": "monsterStep", "chaseSound": "chaseGrowl",
+         "strideLength": 1.0 if mode != 2 else 1.6},
     ], children=[obj("Model", comps=comps_model, children=model_children)])
 
 
@@ -421,7 +495,7 @@ def house():
 
     # Corridor doors: closed while their mission runs, open leaves shown when it is done.
     objs.append(obj("Doors", children=[
-        door_frame("FrameA", 16), door_frame("FrameB", 32), door_frame("FrameC", 40),
+        door_frame("FrameA", 16, "DoorA"), door_frame("FrameB", 32, "DoorB"), door_frame("FrameC", 40, "DoorC"),
         corridor_door("DoorA", 16), corridor_door("DoorB", 32), corridor_door("DoorC", 40, "oldWood"),
         opened_door("DoorAOpen", 16, False), opened_door("DoorBOpen", 32, False), opened_door("DoorCOpen", 40, True),
         # The front door the player came in by: locked for the night.
@@ -538,7 +612,7 @@ def house():
          "button3": ref("Antechamber/ButtonChain/B3"), "doorAnimator": ref("Antechamber/BigDoor"),
          "triggerAudioSource": ref("Antechamber/ButtonChain"), "triggerSound": "buttonPress",
          "doorAudioSource": ref("Antechamber/BigDoor"), "doorOpenSound": "bigDoorOpen"},
-        {"type": "AudioSource"}],
+        *placed_source(1.5, 20.0)],
         children=[visual("Plate", [0, 1.3, 0.015], [1.5, 0.5, 0.03], "metal")] + buttons + [
             obj("XrayMarker", pos=[0, 2.1, 0.05], comps=[{"type": "OnceActive"},
                                                         mesh("xrayEye", shape="sphere", size=[0.3, 0.16, 0.05])],
@@ -557,7 +631,7 @@ def house():
          "parameters": [{"name": "bigdoor", "value": False}],
          "transitions": [{"parameter": "bigdoor", "value": True, "state": "open"}],
          "defaultState": "closed"},
-        {"type": "AudioSource"}], children=[
+        *placed_source(2.5, 35.0)], children=[
         visual("Bands", [0, 0.6, 0], [0.29, 0.12, 2.02], "metal"),
         visual("Bands2", [0, -0.6, 0], [0.29, 0.12, 2.02], "metal"),
         visual("Seal", [-0.14, 0.0, 0], [0.02, 0.3, 0.3], "bulbRed", shape="cylinder", rot=[0, 0, 90]),
@@ -597,9 +671,14 @@ def player():
          "interactDistance": 2.0, "promptLabel": ref("HUD/Prompt")},
         {"type": "PickUpInteraction", "pickDistance": 2.2, "holdOffset": [0, -0.3, 0.8], "pickPrompt": "Take",
          "onPick": [bind("GameLogic", "ShowCurrentDropZone", "ShowDropZone")]},
+        {"type": "LookSettings"},
+        # The player's own sounds (heartbeat, hurt) come from inside the head.
+        *flat_source("Sound", 0.9),
+        {"type": "Heartbeat", "beatSound": "heartbeat", "hearRange": 16, "panicRange": 2.5},
     ], children=[
         obj("Camera", pos=[0, 1.62, 0], comps=[{"type": "Camera", "fieldOfView": 68, "nearClip": 0.05,
-                                                 "farClip": 40}], children=[
+                                                 "farClip": 40},
+                                                {"type": "AudioListener"}, {"type": "CameraShake"}], children=[
             obj("Flashlight", pos=[0.18, -0.12, 0.05], rot=[1.5, -1.5, 0],
                 comps=[light("spot", (1.0, 0.93, 0.78), 2.6, 13.0, spot=46)]),
             obj("Hands", tag="Hands", pos=[0, -0.3, 0.2], comps=[{"type": "SphereCollider", "radius": 0.1},
@@ -633,12 +712,12 @@ def game_logic():
          "audioSource": ref("GameLogic"), "acceptedSound": "accept", "rejectedSound": "reject", "dieSound": "die",
          "FillBar": ref("HUD/LoadingPanel/Bar/Fill"), "percentageText": ref("HUD/LoadingPanel/Percent"),
          "timeToLoad": 4},
-        {"type": "AudioSource"},
+        *flat_source("Sound"),
         {"type": "ShowCurrentDropZone"},
     ], children=[
-        obj("Ambience", comps=[{"type": "AudioSource", "clip": "houseDrone", "volume": 0.45, "loop": True,
-                                "playOnAwake": True}]),
-        obj("UiClicks", comps=[{"type": "AudioSource", "clip": "uiClick", "volume": 0.8}]),
+        # At the first run's music volume (one half) the drone sounds at 0.45.
+        obj("Ambience", comps=flat_source("Music", 0.9, clip="houseDrone", loop=True, playOnAwake=True)),
+        obj("UiClicks", comps=flat_source("Sound", 0.8, clip="uiClick")),
     ])
 
 
@@ -672,12 +751,12 @@ def button(name, label, op, pos, size=(320, 64), color=(0.28, 0.05, 0.05, 1)):
 
 
 def message_panel(name, label, seconds, color, pos=(0, -40), size=(660, 72), anchor=(0.5, 1), pivot=(0.5, 1),
-                  font=26):
+                  font=26, extra=()):
     return obj(name, active=False, comps=[
         {"type": "UIElement", "anchor": list(anchor), "pivot": list(pivot), "position": list(pos),
          "size": list(size), "raycastTarget": False},
         # The mission manager only ever shows these; they hide themselves.
-        {"type": "offobject", "off": True, "destory": False, "time": seconds}],
+        {"type": "offobject", "off": True, "destory": False, "time": seconds}, *extra],
         children=[image("Background", sprite="panel", color=color, stretch=True),
                   text("Label", label, size, font=font)])
 
@@ -699,8 +778,28 @@ def hud():
         image("BloodPanel", stretch=True, color=(0.55, 0.0, 0.0, 0.42), active=False),
         obj("MissionBar", comps=[{"type": "UIElement", "anchor": [0, 1], "pivot": [0, 1], "position": [20, -20],
                                   "size": [300, 96], "raycastTarget": False}], children=bar),
-        text("Objective", "Carry what the house hid into the red circle", (620, 30), (24, -124), anchor=(0, 1),
-             pivot=(0, 1), font=20, color=(0.72, 0.66, 0.6, 0.9), align="left"),
+        image("Vignette", stretch=True, sprite="vignette", color=(0.42, 0.0, 0.0, 0.0)),
+        obj("Objective", comps=[
+            {"type": "Text", "anchor": [0, 1], "pivot": [0, 1], "position": [24, -124], "size": [640, 56],
+             "text": "Carry what the house hid into the red circle", "fontSize": 20,
+             "color": [0.78, 0.72, 0.66, 0.92], "alignment": "left", "raycastTarget": False},
+            {"type": "ObjectiveHint", "pickUp": ref("Player"), "searchHints": SEARCH, "dropZoneHints": ZONE_AT,
+             "finalHint": FINAL_HINT}]),
+        obj("Health", comps=[
+            {"type": "UIElement", "anchor": [1, 1], "pivot": [1, 1], "position": [-112, -40], "size": [250, 36],
+             "raycastTarget": False},
+            {"type": "HealthDisplay", "playerHealth": ref("Player"), "fillBar": ref("HUD/Health/Bar/Fill"),
+             "vignette": ref("HUD/Vignette"), "hurtSound": "hurt", "audioSource": ref("Player"),
+             "shake": ref("Player/Camera")}], children=[
+            image("Heart", (30, 30), (0, 0), anchor=(0, 0.5), pivot=(0, 0.5), sprite="heart"),
+            obj("Bar", comps=[{"type": "UIElement", "anchor": [1, 0.5], "pivot": [1, 0.5], "position": [0, 0],
+                               "size": [206, 14], "raycastTarget": False}], children=[
+                image("Back", stretch=True, sprite="panel", color=(0.06, 0.03, 0.03, 0.85)),
+                obj("Fill", comps=[{"type": "Image", "stretch": True, "sprite": "panel",
+                                    "color": [0.72, 0.08, 0.06, 1], "filled": True, "fillAmount": 1,
+                                    "raycastTarget": False}]),
+            ]),
+        ]),
         text("Prompt", "", (700, 44), (0, 150), anchor=(0.5, 0), pivot=(0.5, 0), font=26,
              color=(0.95, 0.9, 0.78, 1)),
         obj("PauseButton", comps=[{"type": "Button", "anchor": [1, 1], "pivot": [1, 1], "position": [-24, -24],
@@ -714,8 +813,10 @@ def hud():
                       (0.06, 0.2, 0.08, 0.9)),
         message_panel("RejectedPanel", "That does not belong here.", 2.5, (0.3, 0.04, 0.04, 0.9)),
         message_panel("MissionCompletePanel", "A door has opened somewhere in the dark...", 3.5,
-                      (0.05, 0.05, 0.07, 0.92), pos=(0, 80), size=(860, 110), anchor=(0.5, 0.5),
-                      pivot=(0.5, 0.5), font=32),
+                      (0.05, 0.05, 0.07, 0.92), pos=(0, 80), size=(900, 120), anchor=(0.5, 0.5),
+                      pivot=(0.5, 0.5), font=28,
+                      extra=[{"type": "MissionCompleteMessage", "label": ref("HUD/MissionCompletePanel/Label"),
+                              "messages": OPENED}]),
         obj("PausePanel", active=False, comps=[{"type": "UIElement", "stretch": True}], children=[
             image("Dim", stretch=True, color=(0, 0, 0, 0.78), raycast=True),
             text("Title", "PAUSED", (700, 100), (0, 170), font=72, color=(0.78, 0.12, 0.1, 1)),
@@ -757,8 +858,8 @@ def build():
             player(),
             *house(),
             items_and_decoys(),
-            obj("DropZones", children=[drop_zone("DropZone0", [4, 0, -4.0]), drop_zone("DropZone1", [21, 0, -4.2]),
-                                       drop_zone("DropZone2", [35.5, 0, -4.4])]),
+            obj("DropZones", children=[drop_zone(z, p) for z, p in ZONES]),
+            obj("ZoneMarks", children=[zone_mark(f"{z}Mark", z, p) for z, p in ZONES]),
             obj("Rats", children=[rat("Rat", [0.6, 0, 5.0], "Kitchen/RatHomeA", 90),
                                   rat("Rat", [10, 0, -7.4], "Living/RatHomeB", 0)]),
             # Walking past the first door reveals the running mission's button points.

@@ -12,6 +12,9 @@ class Clicker {
  public:
   /// @brief Offers this frame's button (nullptr: none shown); true in the frame it clicks.
   bool Offer(const RunContext& ctx, engine::Button* button, double dwellSeconds);
+  /// @brief The same on a clock of the caller's (`now` in seconds): for what runs while the
+  /// game's clock stands still (a full-screen ad).
+  bool Offer(double now, engine::Button* button, double dwellSeconds);
 
  private:
   static constexpr double kRepeatSeconds = 4.0;

@@ -79,7 +79,7 @@ void GameplayPilot::Play(const Sight& s) {
   // Trying one thing after another and getting nowhere: start the level again.
   if (!panels_.Restarting() && s.mission && ctx_.Now() - lastProgressAt_ > kNoProgressSeconds &&
       ctx_.restarts < kMaxRestarts)
-    panels_.StartRestart(fmt::format("nothing gained in {:.0f} s; last {}", kNoProgressSeconds, activity_));
+    panels_.StartRestart(fmt::format("nothing gained in {:.0f} s; last {}", kNoProgressSeconds, activity_.Text()));
   if (auto fleeing = flight_.Keep(s, mover_, mover_.Close() || work_.Busy())) activity_ = *fleeing;
   if (auto why = stuck_.Watch(s, mover_)) GiveUpGoal(*why);
 }
@@ -110,7 +110,7 @@ std::string GameplayPilot::Doing() const {
   }
   const engine::SceneObject* body = ctx_.engine.FindWithTag("Player");
   return "in " + Narrator::Quoted(Scene()) + (body ? " at " + Narrator::Where(body->Position()) : std::string()) +
-         mission + ": " + activity_;
+         mission + ": " + activity_.Text();
 }
 
 }  // namespace app::autopilot

@@ -40,7 +40,7 @@ class GameplayPilot final : public ScenePilot {
   Flight flight_;
   StuckWatch stuck_;
 
-  std::string activity_ = "looking around";
+  Activity activity_ = "looking around";
   double hesitateUntil_ = 0.0;
   double lastProgressAt_ = 0.0;
   double nothingSince_ = -1.0;

@@ -49,7 +49,7 @@ GoalWork::Result GoalWork::Fetch(const Sight& s, const Goal& goal) {
   engine::SceneObject* item = goal.object.Get();
   if (!item || !s.pickUp) return {};
   Result r;
-  r.activity = goal.what + " at " + Narrator::Where(item->Position()) + goal.because;
+  r.activity = Activity(goal.what, item->Position(), goal.because);
   switch (mover_.ReachFor(s, *item, s.pickUp->pickDistance, s.pickUp->objectInView.Get() == item)) {
     case Mover::Reach::Act:
       mover_.Pick();
@@ -74,8 +74,7 @@ GoalWork::Result GoalWork::Deliver(const Sight& s, const Goal& goal) {
   }
   engine::Collider* trigger = TriggerOf(*zone);
   const glm::vec3 centre = trigger ? trigger->WorldCenter() : zone->Position();
-  r.activity = goal.what + " at " + Narrator::Where(centre) + (Shown(zone) ? "" : " (the drop zone is not shown)") +
-               goal.because;
+  r.activity = Activity(goal.what, centre, (Shown(zone) ? "" : " (the drop zone is not shown)") + goal.because);
   if (Flat(s.feet, centre) > kDeliverApproach || !trigger) {
     mover_.WalkTo(s, mover_.NavPoint(centre), Mover::kArrive);
     return r;
@@ -112,7 +111,7 @@ GoalWork::Result GoalWork::PressChain(const Sight& s, const Goal& goal) {
   engine::Collider* trigger = TriggerOf(*button);
   if (!trigger) return r;
   const glm::vec3 centre = trigger->WorldCenter();
-  r.activity = goal.what + " at " + Narrator::Where(centre) + goal.because;
+  r.activity = Activity(goal.what, centre, goal.because);
 
   ButtonSequenceManager* chain = nullptr;
   for (ButtonSequenceManager* c : ctx_.engine.FindObjectsOfType<ButtonSequenceManager>()) {
@@ -164,7 +163,7 @@ GoalWork::Result GoalWork::PressSwitch(const Sight& s, const Goal& goal) {
   if (!target) return {};
   auto* sw = target->GetComponent<DemoSwitchActivationScript>();
   Result r;
-  r.activity = goal.what + " at " + Narrator::Where(target->Position()) + goal.because;
+  r.activity = Activity(goal.what, target->Position(), goal.because);
   if (pressedAt_ >= 0.0) {
     // Give the press a moment to show what it did (turn, spawn, scene change).
     if (ctx_.Now() - pressedAt_ < 1.5) return r;
@@ -203,7 +202,7 @@ GoalWork::Result GoalWork::WalkIn(const Sight& s, const Goal& goal) {
   engine::Collider* trigger = TriggerOf(*target);
   const glm::vec3 centre = trigger ? trigger->WorldCenter() : target->Position();
   Result r;
-  r.activity = goal.what + " at " + Narrator::Where(centre) + goal.because;
+  r.activity = Activity(goal.what, centre, goal.because);
   if (mover_.WalkTo(s, mover_.NavPoint(centre), 0.1f)) mover_.StepTowards(s, centre, 0.5f);
   return r;
 }

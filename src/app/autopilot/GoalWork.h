@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/autopilot/Activity.h"
 #include "app/autopilot/Goal.h"
 #include "app/autopilot/Mover.h"
 #include "app/autopilot/RunContext.h"
@@ -18,7 +19,7 @@ class GoalWork {
  public:
   /// What came of one frame's work.
   struct Result {
-    std::optional<std::string> activity;           // what it is doing now, when there is something new to say
+    std::optional<Activity> activity;              // what it is doing now, when there is something new to say
     bool done = false;                             // finished with the goal
     std::optional<std::string> giveUp;             // give the goal up, for this reason
     engine::SceneObject* pressedSwitch = nullptr;  // an ordinary switch pressed this frame

@@ -111,7 +111,7 @@ engine::InputState Mover::Compose(const Sight& s) const {
     if (!std::isnan(wantPitch_)) {
       const float lo = std::min(c.minPitch, c.maxPitch), hi = std::max(c.minPitch, c.maxPitch);
       const float turn = std::clamp(std::clamp(wantPitch_, lo, hi) - c.Pitch(), -maxTurn_, maxTurn_);
-      input.look.y = turn / sensitivity;
+      input.look.y = (c.invertLook ? -turn : turn) / sensitivity;  // a player with inverted look pushes the other way
     }
   }
   // A press wants the view it was aimed with: nothing moves in that frame.

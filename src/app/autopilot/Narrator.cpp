@@ -40,6 +40,13 @@ void Narrator::Escaped(const std::string& scene) const { Say("escaped: " + Quote
 
 void Narrator::WinScenePressed(const std::string& label) const { Say("win scene: pressed " + Quoted(label)); }
 
+void Narrator::AdOnScreen(const std::string& what) const { Say("ad: \"Test ad\" on screen (" + what + ")"); }
+
+void Narrator::AdClosed(const std::string& label, double seconds, bool watchedToEnd) const {
+  Say(fmt::format("ad: pressed {} after {:.1f} s ({})", Quoted(label), seconds,
+                  watchedToEnd ? "watched to the end" : "before the end, no reward"));
+}
+
 void Narrator::HitTaken(float health) const { Say(fmt::format("hit taken: health {:g}", health)); }
 
 void Narrator::PickedUp(const std::string& item) const { Say("picked up " + Quoted(item)); }

@@ -32,6 +32,12 @@ class Narrator {
   void Escaped(const std::string& scene) const;
   void WinScenePressed(const std::string& label) const;
 
+  // A full-screen ad over whatever screen is up.
+  /// @brief `what`: the network and format its label names.
+  void AdOnScreen(const std::string& what) const;
+  /// @brief Its close control, labelled `label`, pressed after `seconds` on screen.
+  void AdClosed(const std::string& label, double seconds, bool watchedToEnd) const;
+
   // What happens in the level.
   void HitTaken(float health) const;
   void PickedUp(const std::string& item) const;

@@ -1,5 +1,6 @@
-// The pilot choice: a pilot per scene name; the start-up screens' names come from the
-// game's start-up chain. Depends on every pilot and on StartupChain.
+// The pilot choice: the full-screen ad's pilot while an ad is up, else a pilot per scene
+// name; the start-up screens' names come from the game's start-up chain. Depends on every
+// pilot and on StartupChain.
 #include "app/autopilot/PilotChoice.h"
 
 #include "app/autopilot/ConnectivityPilot.h"
@@ -13,7 +14,10 @@
 namespace app::autopilot {
 
 PilotChoice::PilotChoice(RunContext& ctx)
-    : ctx_(ctx), consentScene_(StartupChain::kConsentScene), connectivityScene_(StartupChain::kConnectivityScene) {}
+    : ctx_(ctx),
+      ad_(std::make_unique<AdPilot>(ctx)),
+      consentScene_(StartupChain::kConsentScene),
+      connectivityScene_(StartupChain::kConnectivityScene) {}
 
 void PilotChoice::SceneLoaded(const std::string& scene) {
   // The screen that picks what follows it says where it leads.
@@ -25,7 +29,8 @@ void PilotChoice::SceneLoaded(const std::string& scene) {
 }
 
 ScenePilot* PilotChoice::ForThisFrame() const {
-  // Overlay pilots go here, before the scene's (see the header).
+  // Overlays first (see the header): the scene's pilot waits with its state kept.
+  if (ad_->OnScreen()) return ad_.get();
   return scene_.get();
 }
 

@@ -10,11 +10,12 @@
 // before the scene again (a full-screen ad: wait for it, then press its close control), gets
 // a pilot of its own, asked in ForThisFrame before the scene's pilot; while it has something
 // on screen it drives the frame instead, and the scene's pilot keeps its state for when the
-// overlay is gone. None is built yet.
+// overlay is gone. The full-screen ad's is AdPilot.
 
 #include <memory>
 #include <string>
 
+#include "app/autopilot/AdPilot.h"
 #include "app/autopilot/RunContext.h"
 #include "app/autopilot/ScenePilot.h"
 
@@ -33,6 +34,7 @@ class PilotChoice {
   [[nodiscard]] std::unique_ptr<ScenePilot> ForScene(const std::string& scene);
 
   RunContext& ctx_;
+  std::unique_ptr<AdPilot> ad_;
   std::unique_ptr<ScenePilot> scene_;
   std::string consentScene_;
   std::string connectivityScene_;

@@ -4,6 +4,7 @@
 // prefs, UI model, frame tasks and scenes.
 #include "game/frontend/AdsConsentFirstController.h"
 
+#include "game/ads/Ads_Manager.h"
 #include "game/frontend/WebLinks.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefs.h"
@@ -33,6 +34,8 @@ void AdsConsentFirstController::Okbutton() {
   if (Loading) Loading->SetActive(true);
   if (consentpanel) consentpanel->SetActive(false);
   engine().prefs().SetInt(kConsentKey, 1);
+  // The mediation network may have been told "no answer yet" at start; it hears the yes now.
+  if (Ads_Manager::instance) Ads_Manager::instance->TellMediationConsent();
   StartTask(WaitForMainMenu());
 }
 

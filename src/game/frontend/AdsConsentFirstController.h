@@ -1,7 +1,7 @@
 #pragma once
 // The ad-consent screen before the main menu. On the first run it shows the consent panel and
-// waits for OK, which records "ConsentAd" = 1; on later runs it goes straight to a slow
-// loading bar that ends in the main menu (build index 1).
+// waits for OK, which records "ConsentAd" = 1 and tells the ad manager, if there is one; on
+// later runs it goes straight to a slow loading bar that ends in the main menu (build index 1).
 
 #include <string>
 
@@ -22,7 +22,8 @@ class AdsConsentFirstController final : public engine::Component {
   std::string PrivacyLink;
 
   void Start() override;
-  /// @brief The OK button: records consent and starts the way to the main menu.
+  /// @brief The OK button: records consent, passes it on to the mediation network through the
+  /// ad manager, and starts the way to the main menu.
   void Okbutton();
   /// @brief The privacy link: opens the privacy-policy page in the browser.
   void PrivacyOpen();

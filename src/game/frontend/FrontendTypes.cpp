@@ -7,17 +7,24 @@
 
 #include <string>
 
+#include "game/SettingsKeys.h"
+#include "game/frontend/AdText.h"
 #include "game/frontend/AdsConsentFirstController.h"
 #include "game/frontend/FirebaseInitializeCustom.h"
+#include "game/frontend/LookSettings.h"
 #include "game/frontend/MenuManager.h"
 #include "game/frontend/OpenWifiSettings.h"
 #include "game/frontend/PlayerWallet.h"
+#include "game/frontend/PrefsVolume.h"
 #include "game/frontend/QuenbrookSplash.h"
 #include "game/frontend/RandomTimeDisplay.h"
 #include "game/frontend/Splash.h"
 #include "game/frontend/StartupChain.h"
+#include "game/frontend/ViewSettings.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/fpkit/FirstPersonController.h"
 
 namespace {
 
@@ -149,7 +156,33 @@ void RegisterFrontendTypes(engine::TypeRegistry& registry) {
       .Op("Spend", &PlayerWallet::Spend)
       .Op("UpdateUI", &PlayerWallet::UpdateUI);
 
+  registry.Component<PrefsVolume>("PrefsVolume")
+      .Field("key", &PrefsVolume::key)
+      .Field("baseVolume", &PrefsVolume::baseVolume)
+      .Range(0, 1)
+      .Validate([](const PrefsVolume& v, engine::ValidationReport& report) {
+        if (v.key != settings_keys::kSound && v.key != settings_keys::kMusic)
+          report.Problem(v, fmt::format("key must be '{}' or '{}', not '{}'", settings_keys::kSound,
+                                        settings_keys::kMusic, v.key));
+        if (!v.GetComponent<engine::AudioSource>()) report.Problem(v, "the object has no AudioSource to set");
+      });
+  registry.Component<LookSettings>("LookSettings").Validate([](const LookSettings& l, engine::ValidationReport& report) {
+    if (!l.GetComponent<engine::FirstPersonController>())
+      report.Problem(l, "the object has no FirstPersonController to set");
+  });
+  registry.Component<ViewSettings>("ViewSettings")
+      .Field("LookSlider", &ViewSettings::LookSlider)
+      .Field("BrightnessSlider", &ViewSettings::BrightnessSlider)
+      .Field("InvertLabel", &ViewSettings::InvertLabel)
+      .Field("invertOnText", &ViewSettings::invertOnText)
+      .Field("invertOffText", &ViewSettings::invertOffText)
+      .Op("LookChanged", &ViewSettings::LookChanged)
+      .Op("BrightnessChanged", &ViewSettings::BrightnessChanged)
+      .Op("ToggleInvert", &ViewSettings::ToggleInvert);
+
   registry.Component<RandomTimeDisplay>("RandomTimeDisplay").Field("timeText", &RandomTimeDisplay::timeText);
 
   registry.Component<OpenWifiSettings>("OpenWifiSettings").Op("OpenWiFiSettings", &OpenWifiSettings::OpenWiFiSettings);
+
+  registry.Component<AdText>("AdText");
 }

@@ -12,6 +12,7 @@
 #include "game/frontend/WebLinks.h"
 #include "game/gameplay/LoadingRoutine.h"
 #include "game/OptionalLinks.h"
+#include "game/SettingsKeys.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -22,12 +23,12 @@ engine::Ref<MenuManager> MenuManager::instance;
 namespace {
 
 constexpr const char* kFirstTimeKey = "FirstTime";
-constexpr const char* kSoundKey = "Sound";
-constexpr const char* kMusicKey = "Music";
+constexpr const char* kSoundKey = settings_keys::kSound;
+constexpr const char* kMusicKey = settings_keys::kMusic;
 constexpr const char* kModeKey = "Mode";
 constexpr const char* kCoinKey = "Coin";
-constexpr float kDefaultSound = 1.f;
-constexpr float kDefaultMusic = 0.5f;
+constexpr float kDefaultSound = settings_keys::kDefaultSound;
+constexpr float kDefaultMusic = settings_keys::kDefaultMusic;
 constexpr int kGameplayBuildIndex = 2;
 
 using optional_links::Show;

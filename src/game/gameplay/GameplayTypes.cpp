@@ -8,8 +8,13 @@
 #include <cstddef>
 #include <vector>
 
+#include "game/gameplay/DoorOpenCue.h"
+#include "game/gameplay/DropZoneMarker.h"
+#include "game/gameplay/HealthDisplay.h"
+#include "game/gameplay/MissionCompleteMessage.h"
 #include "game/gameplay/MissionDropZone.h"
 #include "game/gameplay/MissionManager.h"
+#include "game/gameplay/ObjectiveHint.h"
 #include "game/gameplay/PlayerHealth.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/TypeRegistry.h"
@@ -100,6 +105,48 @@ void RegisterGameplayTypes(engine::TypeRegistry& registry) {
   registry.Component<MissionDropZone>("MissionDropZone")
       .Field("missionManager", &MissionDropZone::missionManager)
       .Validate(CheckDropZone);
+
+  // What the player sees and hears of the level's state; they read it and change nothing.
+  registry.Component<HealthDisplay>("HealthDisplay")
+      .Field("playerHealth", &HealthDisplay::playerHealth)
+      .Field("fillBar", &HealthDisplay::fillBar)
+      .Field("vignette", &HealthDisplay::vignette)
+      .Field("vignetteAlpha", &HealthDisplay::vignetteAlpha)
+      .Range(0, 1)
+      .Field("flashAlpha", &HealthDisplay::flashAlpha)
+      .Range(0, 1)
+      .Field("flashSeconds", &HealthDisplay::flashSeconds)
+      .Range(0, 5)
+      .Field("hurtSound", &HealthDisplay::hurtSound)
+      .Field("audioSource", &HealthDisplay::audioSource)
+      .Field("shake", &HealthDisplay::shake)
+      .Field("shakeSeconds", &HealthDisplay::shakeSeconds)
+      .Range(0, 2)
+      .Field("shakeMetres", &HealthDisplay::shakeMetres)
+      .Range(0, 0.2);
+  registry.Component<MissionCompleteMessage>("MissionCompleteMessage")
+      .Field("label", &MissionCompleteMessage::label)
+      .Field("messages", &MissionCompleteMessage::messages);
+  registry.Component<DoorOpenCue>("DoorOpenCue")
+      .Field("door", &DoorOpenCue::door)
+      .Field("openSound", &DoorOpenCue::openSound)
+      .Field("audioSource", &DoorOpenCue::audioSource)
+      .Validate([](const DoorOpenCue& c, engine::ValidationReport& report) {
+        if (!c.door) report.Problem(c, "door is not set; the cue never sounds");
+        if (c.door && (c.door.Get() == &c.sceneObject() || c.sceneObject().IsDescendantOf(c.door.Get())))
+          report.Problem(c, "sits on its own door, which stops it when the door opens");
+      });
+  registry.Component<DropZoneMarker>("DropZoneMarker")
+      .Field("zone", &DropZoneMarker::zone)
+      .Validate([](const DropZoneMarker& c, engine::ValidationReport& report) {
+        if (!c.zone) report.Problem(c, "zone is not set; the mark never shows");
+      });
+  registry.Component<ObjectiveHint>("ObjectiveHint")
+      .Field("label", &ObjectiveHint::label)
+      .Field("pickUp", &ObjectiveHint::pickUp)
+      .Field("searchHints", &ObjectiveHint::searchHints)
+      .Field("dropZoneHints", &ObjectiveHint::dropZoneHints)
+      .Field("finalHint", &ObjectiveHint::finalHint);
 
   registry.Component<PlayerHealth>("PlayerHealth")
       .Field("health", &PlayerHealth::health)

@@ -10,7 +10,9 @@
 #include <string_view>
 
 #include "game/hazards/ChasingEnemy.h"
+#include "game/hazards/EnemySounds.h"
 #include "game/hazards/Ghost.h"
+#include "game/hazards/Heartbeat.h"
 #include "game/hazards/Rat.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/TypeRegistry.h"
@@ -81,6 +83,38 @@ void CheckRat(const Rat& rat, engine::ValidationReport& report) {
 }  // namespace
 
 void RegisterEnemyTypes(engine::TypeRegistry& registry) {
+  // What the player hears of the enemies: they read them and change nothing.
+  registry.Component<EnemySounds>("EnemySounds")
+      .Field("footstepSound", &EnemySounds::footstepSound)
+      .Field("chaseSound", &EnemySounds::chaseSound)
+      .Field("audioSource", &EnemySounds::audioSource)
+      .Field("strideLength", &EnemySounds::strideLength)
+      .Range(0.1, 5)
+      .Field("stillSpeed", &EnemySounds::stillSpeed)
+      .Range(0, 2)
+      .Field("chaseCooldown", &EnemySounds::chaseCooldown)
+      .Range(0, 60)
+      .Field("lurkInterval", &EnemySounds::lurkInterval)
+      .Range(0, 120)
+      .Field("lurkVolume", &EnemySounds::lurkVolume)
+      .Range(0, 1)
+      .Validate([](const EnemySounds& s, engine::ValidationReport& report) {
+        if (!s.GetComponent<ChasingEnemy>()) report.Problem(s, "the object has no ChasingEnemy to listen to");
+      });
+  registry.Component<Heartbeat>("Heartbeat")
+      .Field("beatSound", &Heartbeat::beatSound)
+      .Field("audioSource", &Heartbeat::audioSource)
+      .Field("hearRange", &Heartbeat::hearRange)
+      .Range(1, 100)
+      .Field("panicRange", &Heartbeat::panicRange)
+      .Range(0, 20)
+      .Field("calmRate", &Heartbeat::calmRate)
+      .Range(20, 200)
+      .Field("panicRate", &Heartbeat::panicRate)
+      .Range(20, 240)
+      .Field("runBoost", &Heartbeat::runBoost)
+      .Range(0, 60);
+
   registry.Component<ChasingEnemy>("ChasingEnemy")
       // Attack Settings
       .Field("attackDamage", &ChasingEnemy::attackDamage)

@@ -28,11 +28,22 @@ void AudioSystem::Register(AudioSource* s) {
 
 void AudioSystem::Unregister(AudioSource* s) { sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end()); }
 
+void AudioSystem::Register(AudioListener* l) {
+  if (!l) return;
+  Unregister(l);
+  listeners_.push_back(l);  // the newest one hears
+}
+
+void AudioSystem::Unregister(AudioListener* l) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), l), listeners_.end());
+}
+
 // ---------------------------------------------------------------------------------------
 // AudioSource
 
 void AudioSource::Awake() {
   volume = Clamp01(volume);
+  spatialBlend = Clamp01(spatialBlend);
   if (playOnAwake && clip) Play();
 }
 

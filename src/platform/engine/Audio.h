@@ -1,6 +1,7 @@
 #pragma once
-// Audio state: sources with volume, Play, PlayOneShot and isPlaying on real time, and the
-// global pause. The windowed run's mixer reads this state; nothing here makes sound.
+// Audio state: sources with volume, Play, PlayOneShot and isPlaying on real time, the global
+// pause, and the listener that placed sources are heard from. The windowed run's mixer reads
+// this state; nothing here makes sound.
 
 #include <memory>
 #include <vector>
@@ -19,9 +20,15 @@ class AudioSystem {
   void Register(class AudioSource* s);
   void Unregister(class AudioSource* s);
   [[nodiscard]] const std::vector<AudioSource*>& Sources() const { return sources_; }
+  void Register(class AudioListener* l);
+  void Unregister(class AudioListener* l);
+  /// @brief The listener enabled last that is still enabled, or nullptr: placed sources are
+  /// then heard as if they were not placed.
+  [[nodiscard]] const AudioListener* Listener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
 
  private:
   std::vector<AudioSource*> sources_;
+  std::vector<AudioListener*> listeners_;
 };
 
 class AudioSource final : public Component {
@@ -31,6 +38,13 @@ class AudioSource final : public Component {
   bool loop = false;
   bool playOnAwake = false;
   bool mute = false;
+  /// 0: heard the same wherever it is (music, the interface); 1: heard from its object's
+  /// place, panned and quieter with distance from the listener. Held within 0..1.
+  float spatialBlend = 0.f;
+  /// Placed sources: full volume within minDistance metres, falling off beyond, silent
+  /// from maxDistance on.
+  float minDistance = 1.f;
+  float maxDistance = 25.f;
 
   struct Voice {
     std::shared_ptr<const AudioClip> clip;

@@ -1,6 +1,8 @@
 // Component base: enable flag, and the task and delayed-call calls it forwards to the engine.
 #include "platform/engine/Component.h"
 
+#include <typeindex>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/TypeRegistry.h"
 
@@ -10,6 +12,22 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (object_ && object_->IsAttached()) engine().RefreshComponent(*this);
+}
+
+void Component::AssignType(const TypeInfo* type) {
+  type_ = type;
+  typeExact_ = type && type->type == std::type_index(typeid(*this));
+}
+
+int Component::KnownKind(const void* key) const {
+  if (!typeExact_) return -1;
+  for (const auto& [k, isA] : type_->kinds)
+    if (k == key) return isA ? 1 : 0;
+  return -1;
+}
+
+void Component::RememberKind(const void* key, bool isA) const {
+  if (typeExact_) type_->kinds.emplace_back(key, isA);
 }
 
 std::string Component::TypeName() const {

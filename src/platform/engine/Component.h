@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/engine/ComponentPool.h"
 #include "platform/engine/FrameTask.h"
@@ -17,6 +18,13 @@ namespace engine {
 class Collider;
 class Engine;
 struct TypeInfo;
+
+/// @brief A number unique to the class T (its address), for tables kept per class.
+template <class T>
+const void* ClassKey() {
+  static const char key = 0;
+  return &key;
+}
 
 class Component : public Object {
  public:
@@ -45,7 +53,8 @@ class Component : public Object {
   /// Trigger phase: a collider began to overlap a trigger volume of this object, or this
   /// object's collider began to overlap `other`'s trigger volume. Never at time scale 0.
   virtual void OnTriggerEnter(Collider& other) { (void)other; }
-  /// When the application gains or loses focus.
+  /// When the application gains or loses focus; lost too when a full-screen overlay (an ad)
+  /// opens, and gained in the first frame after it closes (see Engine.h, phase 1c).
   virtual void OnApplicationFocus(bool focused) { (void)focused; }
 
   [[nodiscard]] SceneObject& sceneObject() const { return *object_; }
@@ -86,8 +95,17 @@ class Component : public Object {
  private:
   friend class Engine;
   friend class SceneObject;
+  template <class T>
+  friend T* ComponentAs(Component& c);
+  /// Sets the registered type; when it is this object's own class, casts remember per class.
+  void AssignType(const TypeInfo* type);
+  /// What casts to the class with `key` gave for this object's class: 1 a T, 0 not, -1 unknown.
+  [[nodiscard]] int KnownKind(const void* key) const;
+  void RememberKind(const void* key, bool isA) const;
+
   SceneObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  bool typeExact_ = false;  // type_ describes this object's own class, not a base of it
   bool enabled_ = true;
   bool activeAndEnabled_ = false;
   bool awoken_ = false;
@@ -96,5 +114,23 @@ class Component : public Object {
   std::int64_t updateSlot_ = -1;  // index in the engine's update list, -1 when not in it
   std::uint64_t startEligibleFrame_ = 0;
 };
+
+template <class T>
+T* ComponentAs(Component& c) {
+  if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T>) {
+    // Every object of one class answers alike: the cast is worked out once per class.
+    const void* key = ClassKey<T>();
+    switch (c.KnownKind(key)) {
+      case 1: return static_cast<T*>(&c);
+      case 0: return nullptr;
+      default: break;
+    }
+    T* t = dynamic_cast<T*>(&c);
+    c.RememberKind(key, t != nullptr);
+    return t;
+  } else {
+    return dynamic_cast<T*>(&c);
+  }
+}
 
 }  // namespace engine

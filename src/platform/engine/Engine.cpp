@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <unordered_set>
 
 #include "BuildConfig.h"
 #include "platform/engine/Assets.h"
@@ -86,11 +85,15 @@ Engine::~Engine() {
   tasks_.clear();
   invokes_.clear();
   components_.clear();
+  typeLists_.clear();
+  tagged_.clear();
   lateUpdaters_.clear();
   for (auto& o : objects_) o->token_->alive = false;
   objects_.clear();
-  // Last: the services' worker threads end here, their posts already dropped.
+  // Last: the services' worker threads end here, their posts already dropped; then the
+  // overlay they may have been drawing on.
   services_.reset();
+  overlay_.reset();
 }
 
 void Engine::OpenPrefs() {
@@ -141,10 +144,15 @@ void Engine::Step(float realDeltaSeconds) {
   PhaseSceneChange();
   phase_ = FramePhase::PostedWork;
   PhasePostedWork();
+  // A delta that is not finite would poison every clock for good; like a negative one it counts as 0.
+  const float real = std::isfinite(realDeltaSeconds) ? std::clamp(realDeltaSeconds, 0.f, Time::kMaxDelta) : 0.f;
+  phase_ = FramePhase::Overlay;
+  if (PhaseOverlay(real)) {
+    EndFrame();  // suspended: the game's phases and clocks stand still
+    return;
+  }
 
   phase_ = FramePhase::Time;
-  // A delta that is not finite would poison every clock for good; like a negative one it counts as 0.
-  float real = std::isfinite(realDeltaSeconds) ? std::clamp(realDeltaSeconds, 0.f, Time::kMaxDelta) : 0.f;
   time_.unscaledDeltaTime_ = real;
   time_.deltaTime_ = real * time_.timeScale_;
   time_.time_ += time_.deltaTime_;
@@ -167,9 +175,27 @@ void Engine::Step(float realDeltaSeconds) {
   PhaseLateUpdate();
   phase_ = FramePhase::Destruction;
   PhaseDestruction();
+  EndFrame();
+}
+
+void Engine::EndFrame() {
   CompactLists();
   clock_->OnFrame();
   phase_ = FramePhase::Idle;
+}
+
+// A full-screen overlay is another screen, as on a phone: while it is up the game stands
+// still and has lost focus; focus comes back in the first frame after it closes.
+bool Engine::PhaseOverlay(float realDelta) {
+  time_.realDeltaTime_ = realDelta;
+  time_.realTime_ += realDelta;
+  const std::shared_ptr<FrameOverlay> overlay = overlay_;  // it may replace itself
+  const bool was = suspended_;
+  if (overlay) overlay->OverlayUpdate(realDelta);
+  suspended_ = overlay && overlay->SuspendsGame();
+  if (suspended_) time_.deltaTime_ = time_.unscaledDeltaTime_ = 0.f;
+  if (suspended_ != was && appFocused_) DeliverFocus(!suspended_);
+  return suspended_;
 }
 
 // The update list holds exactly the components that are started, enabled and on an active
@@ -358,8 +384,10 @@ std::unique_ptr<SceneObject> Engine::NewDetachedObject(std::string name) {
 
 void Engine::RegisterComponent(Component& c) {
   c.serial_ = NextSerial();
-  if (!c.type_) c.type_ = registry_->TypeOf(c);
+  if (!c.type_) c.AssignType(registry_->TypeOf(c));
   components_.push_back(&c);
+  for (TypeList& list : typeLists_)
+    if (void* cast = list.cast(c)) list.items.push_back({&c, cast});
   if (c.wantsLateUpdate_) lateUpdaters_.push_back(&c);
   // Created in the scene-change phase: starts this frame; otherwise at the next frame.
   c.startEligibleFrame_ = time_.frameCount_ + (phase_ == FramePhase::SceneChange ? 0 : 1);
@@ -373,6 +401,7 @@ void Engine::AttachStaged(StagedScene&& staged) {
     raw->serial_ = NextSerial();
     order.push_back(raw);
     objects_.push_back(std::move(o));
+    IndexTag(*raw);
     for (auto& c : raw->components_) RegisterComponent(*c);
   }
   // Templates (every object of each prefab tree) are owned but never run.
@@ -382,7 +411,7 @@ void Engine::AttachStaged(StagedScene&& staged) {
     t->serial_ = NextSerial();
     for (auto& c : t->components_) {
       c->serial_ = NextSerial();
-      if (!c->type_) c->type_ = registry_->TypeOf(*c);
+      if (!c->type_) c->AssignType(registry_->TypeOf(*c));
     }
     objects_.push_back(std::move(t));
   }
@@ -525,14 +554,15 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
   }
   inRemoval_ = false;
 
-  // Removal: refs go absent from here on.
-  std::unordered_set<const Component*> removed;
+  // Removal: refs go absent from here on. The engine's lists hold live components only, so
+  // a dead token marks what goes from them.
+  std::vector<Component*> removed;
   for (std::size_t i = 0; i < comps.size(); ++i) {
     if (!tokens[i]->alive) continue;
     Component* c = comps[i];
     StopAllTasks(*c);
     CancelInvoke(*c);
-    removed.insert(c);
+    removed.push_back(c);
     physics_->Forget(c);
     c->token_->alive = false;
     listsDirty_ = true;
@@ -540,22 +570,24 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
   if (!removed.empty()) {
     // Nulled here, dropped by CompactLists.
     for (auto& c : components_)
-      if (c && removed.count(c)) c = nullptr;
+      if (c && !c->IsAlive()) c = nullptr;
     for (auto& c : lateUpdaters_)
-      if (c && removed.count(c)) c = nullptr;
+      if (c && !c->IsAlive()) c = nullptr;
+    for (TypeList& list : typeLists_)
+      std::erase_if(list.items, [](const TypedComponent& e) { return !e.component->IsAlive(); });
     std::erase_if(pendingStart_, [](const PendingStart& p) { return !p.token->alive; });
   }
   // Destroy requests made during the callbacks for what is removed here are settled.
   std::erase_if(destroyComponents_, [](const Component* c) { return c->removing_; });
   std::erase_if(destroyObjects_, [](const SceneObject* s) { return s->removing_; });
   // A lone component (its object survives) leaves its object's list now.
-  for (std::size_t i = 0; i < comps.size(); ++i) {
-    Component* c = comps[i];
-    if (!removed.count(c) || c->object_->removing_) continue;
+  for (Component* c : removed) {
+    if (c->object_->removing_) continue;
     auto& v = c->object_->components_;
     v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
             v.end());
   }
+  std::vector<std::vector<SceneObject*>*> tagLists;
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (!objTokens[i]->alive) continue;
     SceneObject* s = order[i];
@@ -564,7 +596,12 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
       sib.erase(std::remove(sib.begin(), sib.end(), s), sib.end());
     }
     s->token_->alive = false;
+    if (auto it = tagged_.find(s->tag_); it != tagged_.end() && !s->isTemplate_) tagLists.push_back(&it->second);
   }
+  // Each tag's list is swept once, however many of its objects went.
+  std::sort(tagLists.begin(), tagLists.end());
+  tagLists.erase(std::unique(tagLists.begin(), tagLists.end()), tagLists.end());
+  for (auto* list : tagLists) std::erase_if(*list, [](const SceneObject* o) { return !o->IsAlive(); });
   if (!order.empty()) {
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](const std::unique_ptr<SceneObject>& p) { return !p->IsAlive(); }),
@@ -627,7 +664,7 @@ void Engine::CloneTree(const SceneObject& original, StagedScene& staged, SceneOb
       for (const auto& f : t->fields)
         f.type->copy(f.address(static_cast<Component*>(nc.get())), f.address(static_cast<Component*>(c.get())));
     nc->enabled_ = c->enabled_;
-    nc->type_ = type;
+    nc->AssignType(type);
     map.emplace_back(c.get(), nc.get());
     raw->AddComponentInstance(std::move(nc));
   }
@@ -696,16 +733,53 @@ SceneObject* Engine::Find(std::string_view path) const {
 }
 
 SceneObject* Engine::FindWithTag(std::string_view tag) const {
-  for (const auto& o : objects_)
-    if (!o->isTemplate_ && o->IsAlive() && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+  const auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return nullptr;
+  for (SceneObject* o : it->second)
+    if (o->IsAlive() && o->activeInHierarchy_) return o;
   return nullptr;
 }
 
 std::vector<SceneObject*> Engine::FindObjectsWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
-  for (const auto& o : objects_)
-    if (!o->isTemplate_ && o->IsAlive() && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+  const auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return out;
+  for (SceneObject* o : it->second)
+    if (o->IsAlive() && o->activeInHierarchy_) out.push_back(o);
   return out;
+}
+
+void Engine::IndexTag(SceneObject& object) {
+  if (object.isTemplate_) return;
+  auto it = tagged_.find(object.tag_);
+  if (it == tagged_.end()) it = tagged_.emplace(object.tag_, std::vector<SceneObject*>{}).first;
+  // Objects are attached in serial order, so a new one goes last.
+  it->second.push_back(&object);
+}
+
+void Engine::OnTagChanged(SceneObject& object, const std::string& oldTag) {
+  if (!object.attached_ || object.isTemplate_ || !object.IsAlive()) return;
+  const auto bySerial = [](const SceneObject* a, const SceneObject* b) { return a->serial_ < b->serial_; };
+  if (auto it = tagged_.find(oldTag); it != tagged_.end()) {
+    auto& list = it->second;
+    const auto at = std::lower_bound(list.begin(), list.end(), &object, bySerial);
+    if (at != list.end() && *at == &object) list.erase(at);
+  }
+  auto it = tagged_.find(object.tag_);
+  if (it == tagged_.end()) it = tagged_.emplace(object.tag_, std::vector<SceneObject*>{}).first;
+  auto& list = it->second;
+  list.insert(std::lower_bound(list.begin(), list.end(), &object, bySerial), &object);
+}
+
+const std::vector<Engine::TypedComponent>& Engine::ComponentsOfType(const void* key, CastFn cast) const {
+  for (const TypeList& list : typeLists_)
+    if (list.key == key) return list.items;
+  TypeList list{key, cast, {}};
+  for (Component* c : components_)
+    if (c)
+      if (void* t = cast(*c)) list.items.push_back({c, t});
+  typeLists_.push_back(std::move(list));
+  return typeLists_.back().items;
 }
 
 std::vector<SceneObject*> Engine::RootObjects() const {
@@ -722,6 +796,11 @@ SceneObject* Engine::FindTemplate(std::string_view name) const {
 }
 
 void Engine::SetApplicationFocus(bool focused) {
+  appFocused_ = focused;
+  if (!suspended_) DeliverFocus(focused);
+}
+
+void Engine::DeliverFocus(bool focused) {
   device_->SetFocus(focused);
   std::vector<Component*> list;
   for (Component* c : components_)

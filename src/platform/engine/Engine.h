@@ -4,6 +4,11 @@
 //   1 scene change   a load requested during the previous frame happens now
 //   1b posted work   work posted to the main loop (Post), in the order posted; work posted
 //                    while this runs waits for the next frame
+//   1c overlay       the overlay (SetOverlay: a full-screen ad) updates on real time. While it
+//                    suspends the game the frame ends here: no phase 2 to 9 runs, deltas are
+//                    0, time and unscaledTime stand still (realTime and the frame clock move
+//                    on). The game hears OnApplicationFocus(false) here when the overlay
+//                    opens, and OnApplicationFocus(true) here in the first frame after it closes
 //   2 time           deltas, scaled and real clocks
 //   3 start          Start on components enabled but not yet started (creation order)
 //   4 triggers       OnTriggerEnter for overlaps that began (only when deltaTime > 0)
@@ -18,12 +23,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/FrameOverlay.h"
 #include "platform/engine/FrameTask.h"
 #include "platform/engine/Poster.h"
 #include "platform/engine/SceneManager.h"
@@ -69,7 +76,7 @@ struct StagedScene {
   std::vector<std::unique_ptr<SceneObject>> templates;  // every object of each prefab tree, pre-order
 };
 
-enum class FramePhase { Idle, SceneChange, PostedWork, Time, Start, Triggers, Update, DelayedCalls, Tasks, LateUpdate, Destruction };
+enum class FramePhase { Idle, SceneChange, PostedWork, Overlay, Time, Start, Triggers, Update, DelayedCalls, Tasks, LateUpdate, Destruction };
 
 class Engine {
  public:
@@ -118,6 +125,12 @@ class Engine {
   /// @brief The run's outside services (see services::ServicesOf); the engine only keeps them.
   void SetServiceSet(std::shared_ptr<services::ServiceSet> set) { services_ = std::move(set); }
   [[nodiscard]] services::ServiceSet* serviceSet() const { return services_.get(); }
+  /// @brief What is drawn above the game and may suspend it (the run's ad screen); null: none.
+  void SetOverlay(std::shared_ptr<FrameOverlay> overlay) { overlay_ = std::move(overlay); }
+  [[nodiscard]] FrameOverlay* overlay() const { return overlay_.get(); }
+  /// @brief The overlay suspends the game now (a full-screen ad is up): frames run none of
+  /// the game's phases, and input must reach only the overlay's own controls.
+  [[nodiscard]] bool Suspended() const { return overlay_ && overlay_->SuspendsGame(); }
 
   // --- Objects ---
   /// @brief A new active object in the running scene (under `parent` if given).
@@ -136,22 +149,22 @@ class Engine {
                            SceneObject* parent = nullptr);
 
   // --- Finding (active objects only, creation order; templates never) ---
+  // Tags and types are indexed as objects and components come and go, so a find looks only
+  // at what carries the tag or is of the type.
   [[nodiscard]] SceneObject* Find(std::string_view path) const;
   [[nodiscard]] SceneObject* FindWithTag(std::string_view tag) const;
   [[nodiscard]] std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
   template <class T>
   [[nodiscard]] T* FindObjectOfType() const {
-    for (Component* c : components_)
-      if (c && c->object_->ActiveInHierarchy() && c->IsAlive())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (const TypedComponent& e : ComponentsOfType(ClassKey<T>(), &CastTo<T>))
+      if (e.component->object_->ActiveInHierarchy() && e.component->IsAlive()) return static_cast<T*>(e.cast);
     return nullptr;
   }
   template <class T>
   [[nodiscard]] std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (c && c->object_->ActiveInHierarchy() && c->IsAlive())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (const TypedComponent& e : ComponentsOfType(ClassKey<T>(), &CastTo<T>))
+      if (e.component->object_->ActiveInHierarchy() && e.component->IsAlive()) out.push_back(static_cast<T*>(e.cast));
     return out;
   }
   /// @brief Root objects of the scene and the survivors, creation order (templates excluded).
@@ -162,6 +175,8 @@ class Engine {
 
   // --- Application ---
   /// @brief Focus gained or lost: OnApplicationFocus on every component of an active object.
+  /// Under a suspending overlay the game has lost focus already: the change is kept for when
+  /// the overlay closes (focus comes back then only if the app has it).
   void SetApplicationFocus(bool focused);
 
   /// @brief Frame tasks still running, over every component.
@@ -173,6 +188,26 @@ class Engine {
   friend class SceneObject;
   struct TaskEntry;
   struct InvokeEntry;
+
+  // The type index: per class asked for, its components in creation order, each with the
+  // pointer the cast to that class gives. Built on the first find of the class, then kept.
+  struct TypedComponent {
+    Component* component;
+    void* cast;
+  };
+  using CastFn = void* (*)(Component&);
+  struct TypeList {
+    const void* key;
+    CastFn cast;
+    std::vector<TypedComponent> items;
+  };
+  template <class T>
+  static void* CastTo(Component& c) {
+    return ComponentAs<T>(c);
+  }
+  [[nodiscard]] const std::vector<TypedComponent>& ComponentsOfType(const void* key, CastFn cast) const;
+  void OnTagChanged(SceneObject& object, const std::string& oldTag);
+  void IndexTag(SceneObject& object);
 
   TaskHandle StartTask(Component& owner, FrameTask task);
   void StopTask(TaskHandle handle);
@@ -188,6 +223,9 @@ class Engine {
 
   void PhaseSceneChange();
   void PhasePostedWork();
+  [[nodiscard]] bool PhaseOverlay(float realDelta);
+  void DeliverFocus(bool focused);
+  void EndFrame();
   void PhaseStart();
   void PhaseUpdate();
   void AddUpdater(Component& c);
@@ -227,10 +265,16 @@ class Engine {
   std::shared_ptr<InputSource> input_;
   Poster poster_ = Poster::MakeOpen();
   std::shared_ptr<services::ServiceSet> services_;
+  std::shared_ptr<FrameOverlay> overlay_;
+  bool suspended_ = false;  // the last overlay phase suspended the game (for the focus changes)
+  bool appFocused_ = true;  // the app's own focus (the window's), whatever the overlay does
 
   std::uint64_t serialCounter_ = 0;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where removed until compaction
+  mutable std::vector<TypeList> typeLists_;
+  // Attached objects that are not templates, by tag, in creation order.
+  std::map<std::string, std::vector<SceneObject*>, std::less<>> tagged_;
   std::vector<Component*> lateUpdaters_;
   std::vector<Component*> updaters_;  // see AddUpdater
   bool updaterHoles_ = false;

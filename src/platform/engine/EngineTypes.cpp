@@ -2,6 +2,7 @@
 // can place colliders, agents, animation, audio, lights, cameras and UI like game components.
 #include "platform/engine/Animation.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/AudioListener.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Navigation.h"
 #include "platform/engine/Physics.h"
@@ -66,8 +67,13 @@ void RegisterEngineTypes(TypeRegistry& r) {
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("mute", &AudioSource::mute)
+      .Field("spatialBlend", &AudioSource::spatialBlend)
+      .Range(0, 1)
+      .Field("minDistance", &AudioSource::minDistance)
+      .Field("maxDistance", &AudioSource::maxDistance)
       .Op("Play", &AudioSource::Play)
       .Op("Stop", &AudioSource::Stop);
+  r.Component<AudioListener>("AudioListener");
 
   r.Component<MeshRenderer>("MeshRenderer")
       .Field("shape", &MeshRenderer::shape)

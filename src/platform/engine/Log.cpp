@@ -14,6 +14,8 @@ namespace {
 // The Log whose sinks this thread is inside, so a sink that logs again is caught.
 thread_local const Log* tWritingLog = nullptr;
 
+}  // namespace
+
 void AppendEscaped(std::string& out, std::string_view message) {
   static constexpr char kHex[] = "0123456789abcdef";
   for (char c : message) {
@@ -33,8 +35,6 @@ void AppendEscaped(std::string& out, std::string_view message) {
     }
   }
 }
-
-}  // namespace
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {

@@ -24,6 +24,10 @@ class LogSink {
   virtual void Write(LogLevel level, std::string_view message) = 0;
 };
 
+/// @brief Appends `text` with its control characters escaped (\n, \r, \t, \xNN), as FileSink
+/// writes messages: for text from outside that must stay on one line.
+void AppendEscaped(std::string& out, std::string_view text);
+
 /// @brief Info to `out` as the plain line; warnings and errors to `err` prefixed "warning: " /
 /// "error: ". Defaults to stdout and stderr; the streams are not owned.
 class ConsoleSink final : public LogSink {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -151,19 +152,49 @@ void MarkObstacleVolume(rcContext& ctx, const NavBox& box, const glm::quat& rota
 }  // namespace
 
 struct NavMesh::Impl {
-  mutable std::mutex mutex;  // guards the query's node pool and the mesh swap in Build
+  mutable std::mutex mutex;  // guards the query's node pool, the path buffers and the mesh swap in Build
   DtMeshPtr mesh;
   DtQueryPtr query;
   dtQueryFilter filter;
+  // A path query's working space, kept so no query clears or allocates it again (Detour
+  // writes what it returns; the rest is never read).
+  mutable std::array<dtPolyRef, kMaxPathPolys> pathPolys;
+  mutable std::array<float, kMaxPathPolys * 3> straightPath;
 
-  // Nearest polygon and the point on it; ref 0 when nothing lies within the extents.
+  // Nearest polygon and the point on it; ref 0 when nothing lies within the extents. The
+  // answer depends on the mesh and the question only, and the same question comes often
+  // (a goal that lies still, enemies after one player), so the last few are kept.
   dtPolyRef Nearest(const glm::vec3& p, const float* extents, glm::vec3& onMesh) const {
+    const NearestAsked asked{{p.x, p.y, p.z, extents[0], extents[1], extents[2]}};
+    for (const NearestKept& k : nearestKept)
+      if (k.used && std::memcmp(&k.asked, &asked, sizeof asked) == 0) {
+        if (k.ref) onMesh = k.onMesh;
+        return k.ref;
+      }
     dtPolyRef ref = 0;
     float nearest[3] = {p.x, p.y, p.z};
     const float center[3] = {p.x, p.y, p.z};
     if (dtStatusFailed(query->findNearestPoly(center, extents, &filter, &ref, nearest))) return 0;
     if (ref) onMesh = {nearest[0], nearest[1], nearest[2]};
+    nearestKept[nextKept] = {true, asked, ref, ref ? onMesh : glm::vec3(0.f)};
+    nextKept = (nextKept + 1) % nearestKept.size();
     return ref;
+  }
+  struct NearestAsked {
+    float values[6];  // the point, then the half extents
+  };
+  struct NearestKept {
+    bool used = false;
+    NearestAsked asked{};
+    dtPolyRef ref = 0;
+    glm::vec3 onMesh{0.f};
+  };
+  mutable std::array<NearestKept, 8> nearestKept{};
+  mutable std::size_t nextKept = 0;
+  /// A new mesh answers anew.
+  void Forget() {
+    nearestKept = {};
+    nextKept = 0;
   }
 };
 
@@ -347,6 +378,7 @@ bool NavMesh::Build(const std::vector<NavBox>& boxes, const NavBuildSettings& se
   // Query first: it points into the mesh, so it must go before the mesh it was built on.
   impl_->query = std::move(query);
   impl_->mesh = std::move(mesh);
+  impl_->Forget();
   return true;
 }
 
@@ -355,6 +387,7 @@ void NavMesh::Clear() {
   std::lock_guard lock(impl_->mutex);
   impl_->query.reset();
   impl_->mesh.reset();
+  impl_->Forget();
 }
 
 bool NavMesh::IsBuilt() const {
@@ -388,7 +421,7 @@ bool NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<g
   const dtPolyRef endRef = impl_->Nearest(to, kDefaultExtents, end);
   if (!startRef || !endRef) return false;
 
-  std::array<dtPolyRef, kMaxPathPolys> polys{};
+  std::array<dtPolyRef, kMaxPathPolys>& polys = impl_->pathPolys;
   int npolys = 0;
   const float startPos[3] = {start.x, start.y, start.z};
   float endPos[3] = {end.x, end.y, end.z};
@@ -406,7 +439,7 @@ bool NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<g
     }
   }
 
-  std::vector<float> straight(kMaxPathPolys * 3);
+  std::array<float, kMaxPathPolys * 3>& straight = impl_->straightPath;
   int nstraight = 0;
   if (dtStatusFailed(q.findStraightPath(startPos, endPos, polys.data(), npolys, straight.data(), nullptr, nullptr,
                                         &nstraight, kMaxPathPolys)) ||

@@ -1,160 +1,32 @@
-// Colliders and their world shapes, exact overlap tests (oriented boxes and spheres), the
-// trigger phase that reports each overlap on the frame it begins, ray casts, and the
-// character mover that slides an upright cylinder along the static level walls.
+// Colliders and the physics' records of them: world shapes kept in a spatial grid (triggers
+// and solids on layers of their own) and worked out again when their objects move, the
+// trigger phase that reports each overlap on the frame it begins, and ray casts. Depends on
+// the scene objects' transforms and the exact shape tests.
 #include "platform/engine/Physics.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <glm/gtc/quaternion.hpp>
-#include <limits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
+#include "BuildConfig.h"
+#include "platform/engine/CollisionShape.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SpatialGrid.h"
 
 namespace engine {
 namespace {
 
-/// A collider resolved to world space once, so a frame's tests share the transform work.
-struct Shape {
-  enum class Kind { None, Box, Sphere };
-  Kind kind = Kind::None;
-  glm::vec3 center{0.f};
-  std::array<glm::vec3, 3> axes{glm::vec3(1.f, 0.f, 0.f), glm::vec3(0.f, 1.f, 0.f), glm::vec3(0.f, 0.f, 1.f)};
-  glm::vec3 half{0.f};
-  float radius = 0.f;
-};
+constexpr std::uint32_t kNone = 0xffffffffu;
 
-Shape ShapeOf(const Collider& c) {
-  Shape s;
-  s.center = c.WorldCenter();
-  if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-    s.kind = Shape::Kind::Box;
-    const glm::mat3 r = glm::mat3_cast(c.sceneObject().Rotation());
-    s.axes = {r[0], r[1], r[2]};
-    s.half = box->WorldHalfExtents();
-  } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
-    s.kind = Shape::Kind::Sphere;
-    s.radius = sphere->WorldRadius();
-  }
-  return s;
-}
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-std::pair<glm::vec3, glm::vec3> BoundsOf(const Shape& s) {
-  glm::vec3 extent(0.f);
-  if (s.kind == Shape::Kind::Box) {
-    for (int i = 0; i < 3; ++i) extent += glm::abs(s.axes[i]) * s.half[i];
-  } else if (s.kind == Shape::Kind::Sphere) {
-    extent = glm::vec3(s.radius);
-  }
-  return {s.center - extent, s.center + extent};
-}
-
-bool AabbOverlap(const std::pair<glm::vec3, glm::vec3>& a, const std::pair<glm::vec3, glm::vec3>& b) {
-  return a.first.x <= b.second.x && b.first.x <= a.second.x && a.first.y <= b.second.y && b.first.y <= a.second.y &&
-         a.first.z <= b.second.z && b.first.z <= a.second.z;
-}
-
-// Separating-axis test over the 15 candidate axes. The small epsilon on |R| keeps the
-// edge-cross-edge axes from reporting a false separation when two edges are parallel and
-// their cross product degenerates to (almost) nothing.
-bool BoxBox(const Shape& a, const Shape& b) {
-  constexpr float kEpsilon = 1e-5f;
-  float r[3][3];
-  float absR[3][3];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      r[i][j] = glm::dot(a.axes[i], b.axes[j]);
-      absR[i][j] = std::fabs(r[i][j]) + kEpsilon;
-    }
-  const glm::vec3 d = b.center - a.center;
-  const float t[3] = {glm::dot(d, a.axes[0]), glm::dot(d, a.axes[1]), glm::dot(d, a.axes[2])};
-
-  for (int i = 0; i < 3; ++i) {
-    const float ra = a.half[i];
-    const float rb = b.half[0] * absR[i][0] + b.half[1] * absR[i][1] + b.half[2] * absR[i][2];
-    if (std::fabs(t[i]) > ra + rb) return false;
-  }
-  for (int j = 0; j < 3; ++j) {
-    const float ra = a.half[0] * absR[0][j] + a.half[1] * absR[1][j] + a.half[2] * absR[2][j];
-    const float rb = b.half[j];
-    if (std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) > ra + rb) return false;
-  }
-  for (int i = 0; i < 3; ++i) {
-    const int i1 = (i + 1) % 3;
-    const int i2 = (i + 2) % 3;
-    for (int j = 0; j < 3; ++j) {
-      const int j1 = (j + 1) % 3;
-      const int j2 = (j + 2) % 3;
-      const float ra = a.half[i1] * absR[i2][j] + a.half[i2] * absR[i1][j];
-      const float rb = b.half[j1] * absR[i][j2] + b.half[j2] * absR[i][j1];
-      if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
-    }
-  }
-  return true;
-}
-
-bool SphereBox(const Shape& s, const Shape& b) {
-  const glm::vec3 d = s.center - b.center;
-  float dist2 = 0.f;
-  for (int i = 0; i < 3; ++i) {
-    const float p = glm::dot(d, b.axes[i]);
-    const float q = std::clamp(p, -b.half[i], b.half[i]);
-    dist2 += (p - q) * (p - q);
-  }
-  return dist2 <= s.radius * s.radius;
-}
-
-bool SphereSphere(const Shape& a, const Shape& b) {
-  const glm::vec3 d = a.center - b.center;
-  const float r = a.radius + b.radius;
-  return glm::dot(d, d) <= r * r;
-}
-
-bool ShapesOverlap(const Shape& a, const Shape& b) {
-  using K = Shape::Kind;
-  if (a.kind == K::Box && b.kind == K::Box) return BoxBox(a, b);
-  if (a.kind == K::Sphere && b.kind == K::Box) return SphereBox(a, b);
-  if (a.kind == K::Box && b.kind == K::Sphere) return SphereBox(b, a);
-  if (a.kind == K::Sphere && b.kind == K::Sphere) return SphereSphere(a, b);
-  return false;
-}
-
-// Entry distance of a ray (unit direction) into a shape. A ray that starts inside the shape
-// does not hit it: it only leaves.
-std::optional<float> RayEntry(const Shape& s, const glm::vec3& origin, const glm::vec3& dir) {
-  if (s.kind == Shape::Kind::Box) {
-    const glm::vec3 rel = origin - s.center;
-    float tNear = -std::numeric_limits<float>::infinity();
-    float tFar = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < 3; ++i) {
-      const float o = glm::dot(rel, s.axes[i]);
-      const float v = glm::dot(dir, s.axes[i]);
-      if (std::fabs(v) < 1e-8f) {
-        if (o < -s.half[i] || o > s.half[i]) return std::nullopt;  // parallel and outside the slab
-        continue;
-      }
-      float t0 = (-s.half[i] - o) / v;
-      float t1 = (s.half[i] - o) / v;
-      if (t0 > t1) std::swap(t0, t1);
-      tNear = std::max(tNear, t0);
-      tFar = std::min(tFar, t1);
-      if (tNear > tFar) return std::nullopt;
-    }
-    if (tNear < 0.f) return std::nullopt;
-    return tNear;
-  }
-  if (s.kind == Shape::Kind::Sphere) {
-    const glm::vec3 m = origin - s.center;
-    const float b = glm::dot(m, dir);
-    const float c = glm::dot(m, m) - s.radius * s.radius;
-    if (c < 0.f) return std::nullopt;  // inside
-    if (b > 0.f) return std::nullopt;  // outside and pointing away
-    const float disc = b * b - c;
-    if (disc < 0.f) return std::nullopt;
-    return -b - std::sqrt(disc);
-  }
-  return std::nullopt;
+// Bit for bit, so that a setting that is not a number still equals itself.
+template <class T>
+[[maybe_unused]] bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 bool Usable(const Collider* c, const std::shared_ptr<LifeToken>& token) {
@@ -177,11 +49,171 @@ void NotifyObject(SceneObject& receiver, Collider& other, const std::shared_ptr<
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
+// The records
+
+/// Every enabled collider has a body: its shape and bounds as last worked out, its place in
+/// a grid and the settings they were worked out from. `seq` numbers bodies in the order
+/// their colliders were enabled; every answer that lists or ranks colliders follows it.
+struct Physics::World {
+  struct Body {
+    Collider* collider = nullptr;  // null: a free slot
+    std::uint64_t seq = 0;
+    WorldShape shape;
+    std::pair<glm::vec3, glm::vec3> bounds{glm::vec3(0.f), glm::vec3(0.f)};
+    bool placed = false;                 // in the grid: a shape with volume and finite bounds
+    std::uint32_t prevOnObject = kNone;  // the bodies of one object are chained from it
+    std::uint32_t nextOnObject = kNone;
+    std::uint32_t orderIndex = kNone;   // place in `order`
+    std::uint32_t movingIndex = kNone;  // place in `moving`, while not static
+    std::uint32_t looseIndex = kNone;   // place in `loose`, while its bounds are not finite
+    bool stale = false;                 // waits in `stale` to be worked out again
+    // The settings as last read.
+    bool isTrigger = false;
+    bool isStatic = false;
+    glm::vec3 center{0.f};
+    glm::vec3 size{0.f};
+    float radius = 0.f;
+  };
+
+  std::vector<Body> bodies;
+  std::vector<std::uint32_t> freeSlots;
+  std::vector<std::uint32_t> stale;
+  // Bodies of colliders that are not static: the trigger phase starts from them.
+  std::vector<std::uint32_t> moving;
+  // Shapes with volume whose bounds are not finite: in no cell, looked at by every query.
+  std::vector<std::uint32_t> loose;
+  // Enabled colliders in the order enabled; null where one left, until tidied.
+  std::vector<Collider*> order;
+  std::size_t orderHoles = 0;
+  // Solid colliders on one layer, triggers on the other: most questions are about one kind
+  // only (a ray, the mover's walls, what a moving solid may have walked into).
+  static constexpr int kSolidLayer = 0;
+  static constexpr int kTriggerLayer = 1;
+  static constexpr SpatialGrid::Layers kSolids = 1u << kSolidLayer;
+  static constexpr SpatialGrid::Layers kTriggers = 1u << kTriggerLayer;
+  // Rows of cells centred on height 0, where floors are: a floor and what stands low on it
+  // share one row, and a view at eye height looks through the row above.
+  SpatialGrid grid{2.f, 64, glm::vec3(0.f, -1.f, 0.f)};
+  std::uint64_t nextSeq = 0;
+  std::uint64_t version = 0;
+  // Overlaps under way, (trigger's seq, other's seq), sorted. A collider enabled again has a
+  // new seq, so its old overlaps never match again and drop out at the next trigger phase.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> overlapping;
+
+  [[nodiscard]] Body& Of(const Collider& c) { return bodies[c.body_]; }
+
+  void MarkStale(std::uint32_t slot) {
+    ++version;
+    Body& b = bodies[slot];
+    if (b.stale) return;
+    b.stale = true;
+    stale.push_back(slot);
+  }
+
+  // Membership of an unordered list, each body knowing its place in it.
+  static void Join(std::vector<std::uint32_t>& list, std::uint32_t& index, std::uint32_t slot) {
+    if (index != kNone) return;
+    index = static_cast<std::uint32_t>(list.size());
+    list.push_back(slot);
+  }
+  void Leave(std::vector<std::uint32_t>& list, std::uint32_t Body::*index, std::uint32_t slot) {
+    const std::uint32_t at = bodies[slot].*index;
+    if (at == kNone) return;
+    const std::uint32_t last = list.back();
+    list[at] = last;
+    bodies[last].*index = at;
+    list.pop_back();
+    bodies[slot].*index = kNone;
+  }
+
+  /// Works the shape out again from the collider's settings and its object's place.
+  void Update(std::uint32_t slot) {
+    Body& b = bodies[slot];
+    const Collider& c = *b.collider;
+    b.isTrigger = c.isTrigger;
+    b.isStatic = c.isStatic;
+    b.center = c.center;
+    if (c.Shape() == ColliderShape::Box) b.size = static_cast<const BoxCollider&>(c).size;
+    if (c.Shape() == ColliderShape::Sphere) b.radius = static_cast<const SphereCollider&>(c).radius;
+    b.shape = ShapeOf(c);
+    b.bounds = BoundsOf(b.shape);
+    if (b.isStatic)
+      Leave(moving, &Body::movingIndex, slot);
+    else
+      Join(moving, b.movingIndex, slot);
+    const bool volume = b.shape.kind != ColliderShape::None;
+    const bool placed = volume && Finite(b.bounds.first) && Finite(b.bounds.second);
+    if (volume && !placed)
+      Join(loose, b.looseIndex, slot);
+    else
+      Leave(loose, &Body::looseIndex, slot);
+    b.placed = placed;
+    if (placed)
+      grid.Place(slot, Aabb{b.bounds.first, b.bounds.second}, b.isTrigger ? kTriggerLayer : kSolidLayer);
+    else
+      grid.Remove(slot);
+  }
+
+  /// Before every query: what moved or was enabled since the last one is worked out.
+  void Refresh() {
+    for (std::size_t i = 0; i < stale.size(); ++i) {
+      const std::uint32_t slot = stale[i];
+      Body& b = bodies[slot];
+      if (!b.collider || !b.stale) continue;  // left meanwhile (the slot may be taken again)
+      b.stale = false;
+      Update(slot);
+    }
+    stale.clear();
+#if HV_CHECKED_CACHES
+    CheckSettings();
+#endif
+  }
+
+  // Checked builds: a setting changed behind the physics' back is a fault in the caller.
+  void CheckSettings() const {
+    for (const Body& b : bodies) {
+      const Collider* c = b.collider;
+      if (!c) continue;
+      const char* what = nullptr;
+      if (c->isTrigger != b.isTrigger) what = "isTrigger";
+      if (c->isStatic != b.isStatic) what = "isStatic";
+      if (!SameBits(c->center, b.center)) what = "center";
+      if (c->Shape() == ColliderShape::Box && !SameBits(static_cast<const BoxCollider*>(c)->size, b.size))
+        what = "size";
+      if (c->Shape() == ColliderShape::Sphere && !SameBits(static_cast<const SphereCollider*>(c)->radius, b.radius))
+        what = "radius";
+      if (!what) continue;
+      std::fprintf(stderr,
+                   "physics: %s on '%s' changed its %s while enabled; call SettingsChanged() after such a change\n",
+                   c->TypeName().c_str(), c->sceneObject().Path().c_str(), what);
+      std::abort();
+    }
+  }
+
+  void TidyOrder() {
+    if (orderHoles == 0) return;
+    std::erase(order, nullptr);
+    for (std::size_t i = 0; i < order.size(); ++i) Of(*order[i]).orderIndex = static_cast<std::uint32_t>(i);
+    orderHoles = 0;
+  }
+
+  /// Bodies by the order their colliders were enabled.
+  void SortBySeq(std::vector<std::uint32_t>& slots) const {
+    std::sort(slots.begin(), slots.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return bodies[a].seq < bodies[b].seq; });
+  }
+};
+
+// ---------------------------------------------------------------------------------------
 // Colliders
 
 void Collider::OnEnable() { engine().physics().Register(this); }
 
 void Collider::OnDisable() { engine().physics().Unregister(this); }
+
+void Collider::SettingsChanged() {
+  if (body_ != kNoBody) engine().physics().Reread(*this);
+}
 
 NavArea Collider::Area() const {
   if (navArea == "walkable") return NavArea::Walkable;
@@ -212,25 +244,84 @@ float SphereCollider::WorldRadius() const {
 // ---------------------------------------------------------------------------------------
 // Registration
 
+Physics::Physics(Engine& engine) : engine_(engine), world_(std::make_unique<World>()) {}
+
+Physics::~Physics() = default;
+
 void Physics::Register(Collider* c) {
-  if (c && std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+  if (!c || c->body_ != Collider::kNoBody) return;
+  World& w = *world_;
+  std::uint32_t slot = 0;
+  if (w.freeSlots.empty()) {
+    slot = static_cast<std::uint32_t>(w.bodies.size());
+    w.bodies.emplace_back();
+  } else {
+    slot = w.freeSlots.back();
+    w.freeSlots.pop_back();
+  }
+  World::Body& b = w.bodies[slot];
+  b = World::Body{};
+  b.collider = c;
+  b.seq = ++w.nextSeq;
+  b.orderIndex = static_cast<std::uint32_t>(w.order.size());
+  w.order.push_back(c);
+  c->body_ = slot;
+  SceneObject& object = c->sceneObject();
+  b.nextOnObject = object.firstBody_;
+  if (object.firstBody_ != kNone) w.bodies[object.firstBody_].prevOnObject = slot;
+  object.firstBody_ = slot;
+  // Its settings are read at the next query, so a collider set up right after it is added
+  // takes part as set up.
+  w.MarkStale(slot);
 }
 
 void Physics::Unregister(Collider* c) {
-  if (!c) return;
-  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
-  // A collider that stops taking part ends its overlaps: enabling it again starts new ones.
-  const std::uint64_t s = c->Serial();
-  for (auto it = overlapping_.begin(); it != overlapping_.end();) {
-    if (it->first == s || it->second == s)
-      it = overlapping_.erase(it);
-    else
-      ++it;
-  }
+  if (!c || c->body_ == Collider::kNoBody) return;
+  World& w = *world_;
+  ++w.version;
+  const std::uint32_t slot = c->body_;
+  World::Body& b = w.bodies[slot];
+  w.grid.Remove(slot);
+  w.Leave(w.moving, &World::Body::movingIndex, slot);
+  w.Leave(w.loose, &World::Body::looseIndex, slot);
+  SceneObject& object = c->sceneObject();
+  if (b.prevOnObject != kNone)
+    w.bodies[b.prevOnObject].nextOnObject = b.nextOnObject;
+  else
+    object.firstBody_ = b.nextOnObject;
+  if (b.nextOnObject != kNone) w.bodies[b.nextOnObject].prevOnObject = b.prevOnObject;
+  w.order[b.orderIndex] = nullptr;
+  ++w.orderHoles;
+  b = World::Body{};
+  w.freeSlots.push_back(slot);
+  c->body_ = Collider::kNoBody;
+  // A collider that stops taking part ends its overlaps (its seq is never used again).
+  if (w.orderHoles > 64 && w.orderHoles * 2 > w.order.size()) w.TidyOrder();
 }
 
 void Physics::Forget(Component* c) {
-  if (auto* collider = dynamic_cast<Collider*>(c)) Unregister(collider);
+  if (!c) return;
+  // Only colliders have bodies, chained from their object: no type test needed.
+  World& w = *world_;
+  for (std::uint32_t slot = c->sceneObject().firstBody_; slot != kNone; slot = w.bodies[slot].nextOnObject)
+    if (static_cast<Component*>(w.bodies[slot].collider) == c) {
+      Unregister(w.bodies[slot].collider);
+      return;
+    }
+}
+
+void Physics::ObjectMoved(const SceneObject& object) {
+  World& w = *world_;
+  for (std::uint32_t slot = object.firstBody_; slot != kNone; slot = w.bodies[slot].nextOnObject) w.MarkStale(slot);
+}
+
+void Physics::Reread(Collider& c) { world_->MarkStale(c.body_); }
+
+std::uint64_t Physics::Version() const { return world_->version; }
+
+const std::vector<Collider*>& Physics::Colliders() const {
+  world_->TidyOrder();
+  return world_->order;
 }
 
 bool Physics::Overlaps(const Collider& a, const Collider& b) { return ShapesOverlap(ShapeOf(a), ShapeOf(b)); }
@@ -239,203 +330,191 @@ bool Physics::Overlaps(const Collider& a, const Collider& b) { return ShapesOver
 // Trigger phase
 
 void Physics::TriggerPhase() {
-  // Everything is decided on a snapshot; callbacks may then destroy, disable or add colliders.
-  struct Entry {
-    Collider* collider;
-    std::shared_ptr<LifeToken> token;
-    Shape shape;
-    std::pair<glm::vec3, glm::vec3> bounds;
+  World& w = *world_;
+  w.Refresh();
+  // Every overlap that can fire has a collider that is not static on one side and a trigger
+  // on at least one: the moving colliders find them all near themselves. Everything is
+  // decided before any callback runs; callbacks may then destroy, disable or add colliders.
+  struct Overlap {
+    std::uint64_t triggerSeq;
+    std::uint64_t otherSeq;
+    std::uint32_t trigger;
+    std::uint32_t other;
   };
-  std::vector<Entry> snap;
-  snap.reserve(colliders_.size());
-  for (Collider* c : colliders_) {
-    if (!c || !Usable(c, c->Token())) continue;
-    Shape s = ShapeOf(*c);
-    if (s.kind == Shape::Kind::None) continue;
-    snap.push_back({c, c->Token(), s, BoundsOf(s)});
+  std::vector<Overlap> overlaps;
+  auto usable = [&](std::uint32_t slot) {
+    const World::Body& b = w.bodies[slot];
+    return b.collider && b.placed && Usable(b.collider, b.collider->Token());
+  };
+  auto consider = [&](std::uint32_t ti, std::uint32_t oi) {
+    const World::Body& t = w.bodies[ti];
+    const World::Body& o = w.bodies[oi];
+    if (t.isStatic && o.isStatic) return;
+    if (!BoundsOverlap(t.bounds, o.bounds)) return;
+    // Only now the collider itself: most neighbours are ruled out by the body alone.
+    if (!usable(ti) || !usable(oi)) return;
+    if (&t.collider->sceneObject() == &o.collider->sceneObject()) return;
+    if (!ShapesOverlap(t.shape, o.shape)) return;
+    overlaps.push_back({t.seq, o.seq, ti, oi});
+  };
+  for (const std::uint32_t m : w.moving) {
+    if (!usable(m)) continue;
+    const World::Body& mb = w.bodies[m];
+    const Aabb near{mb.bounds.first, mb.bounds.second};
+    // Every collider near meets a moving trigger; a moving solid meets only triggers.
+    w.grid.Query(near, mb.isTrigger ? World::kSolids | World::kTriggers : World::kTriggers, [&](std::uint32_t x) {
+      if (x == m) return;
+      const World::Body& xb = w.bodies[x];
+      if (!xb.isTrigger)
+        consider(m, x);
+      else if (!mb.isTrigger)
+        consider(x, m);
+      else if (mb.seq < xb.seq)  // two triggers: the pair belongs to the one enabled first (met from both)
+        consider(m, x);
+      else
+        consider(x, m);
+    });
   }
-  std::vector<std::size_t> triggers;
-  std::vector<std::size_t> moving;
-  for (std::size_t i = 0; i < snap.size(); ++i) {
-    if (snap[i].collider->isTrigger) triggers.push_back(i);
-    if (!snap[i].collider->isStatic) moving.push_back(i);
-  }
+  // Trigger by trigger in the order enabled, and for each the others in that order.
+  std::sort(overlaps.begin(), overlaps.end(), [](const Overlap& a, const Overlap& b) {
+    return a.triggerSeq != b.triggerSeq ? a.triggerSeq < b.triggerSeq : a.otherSeq < b.otherSeq;
+  });
 
   using Key = std::pair<std::uint64_t, std::uint64_t>;
   struct Began {
-    std::size_t trigger;
-    std::size_t other;
+    Collider* trigger;
+    std::shared_ptr<LifeToken> triggerToken;
+    Collider* other;
+    std::shared_ptr<LifeToken> otherToken;
     Key key;
   };
-  std::set<Key> now;
+  std::vector<Key> now;
   std::vector<Began> began;
-  auto consider = [&](std::size_t ti, std::size_t oi) {
-    if (ti == oi) return;
-    const Entry& t = snap[ti];
-    const Entry& o = snap[oi];
-    const bool otherIsTrigger = o.collider->isTrigger;
-    if (otherIsTrigger && oi < ti) return;  // two triggers: the pair is handled from the earlier one
-    if (t.collider->isStatic && o.collider->isStatic) return;
-    if (&t.collider->sceneObject() == &o.collider->sceneObject()) return;
-    if (!AabbOverlap(t.bounds, o.bounds) || !ShapesOverlap(t.shape, o.shape)) return;
-    const std::uint64_t ts = t.collider->Serial();
-    const std::uint64_t os = o.collider->Serial();
-    const Key key = otherIsTrigger ? Key{std::min(ts, os), std::max(ts, os)} : Key{ts, os};
-    now.insert(key);
-    if (!overlapping_.contains(key)) began.push_back({ti, oi, key});
-  };
-  for (std::size_t ti : triggers) {
-    // Static triggers only meet moving colliders; most of the level never needs a test.
-    if (snap[ti].collider->isStatic) {
-      for (std::size_t oi : moving) consider(ti, oi);
-    } else {
-      for (std::size_t oi = 0; oi < snap.size(); ++oi) consider(ti, oi);
+  for (std::size_t i = 0; i < overlaps.size(); ++i) {
+    const Overlap& p = overlaps[i];
+    if (i > 0 && overlaps[i - 1].triggerSeq == p.triggerSeq && overlaps[i - 1].otherSeq == p.otherSeq) continue;
+    const Key key{p.triggerSeq, p.otherSeq};
+    now.push_back(key);
+    if (!std::binary_search(w.overlapping.begin(), w.overlapping.end(), key)) {
+      Collider* t = w.bodies[p.trigger].collider;
+      Collider* o = w.bodies[p.other].collider;
+      began.push_back({t, t->Token(), o, o->Token(), key});
     }
   }
   // Pairs that stopped overlapping are forgotten here, so a later overlap begins again.
-  overlapping_ = std::move(now);
+  w.overlapping = std::move(now);
 
   for (const Began& b : began) {
-    Entry& t = snap[b.trigger];
-    Entry& o = snap[b.other];
-    if (!Usable(t.collider, t.token) || !Usable(o.collider, o.token)) {
-      overlapping_.erase(b.key);
+    if (!Usable(b.trigger, b.triggerToken) || !Usable(b.other, b.otherToken)) {
+      const auto it = std::lower_bound(w.overlapping.begin(), w.overlapping.end(), b.key);
+      if (it != w.overlapping.end() && *it == b.key) w.overlapping.erase(it);
       continue;
     }
-    NotifyObject(t.collider->sceneObject(), *o.collider, o.token);
+    NotifyObject(b.trigger->sceneObject(), *b.other, b.otherToken);
     // The other side hears of it as long as both colliders still exist, even if the first
     // side's callback has since switched something off.
-    if (!t.token->alive || !o.token->alive) continue;
-    NotifyObject(o.collider->sceneObject(), *t.collider, t.token);
+    if (!b.triggerToken->alive || !b.otherToken->alive) continue;
+    NotifyObject(b.other->sceneObject(), *b.trigger, b.triggerToken);
   }
 }
 
 // ---------------------------------------------------------------------------------------
-// Ray casts
+// Queries
 
 std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                            bool includeTriggers, const SceneObject* ignore) const {
   const float len = glm::length(direction);
   if (!(len > 0.f) || !(maxDistance >= 0.f)) return std::nullopt;
   const glm::vec3 dir = direction / len;
-  std::optional<RaycastHit> best;
-  for (Collider* c : colliders_) {
-    if (!c || !c->IsAlive() || !c->isActiveAndEnabled()) continue;
-    if (c->isTrigger && !includeTriggers) continue;
+  World& w = *world_;
+  w.Refresh();
+  // Whether the collider takes part in this ray at all.
+  auto counts = [&](const World::Body& b) {
+    const Collider* c = b.collider;
+    if (!c || !c->IsAlive() || !c->isActiveAndEnabled()) return false;
+    if (c->isTrigger && !includeTriggers) return false;
     const SceneObject& obj = c->sceneObject();
-    if (ignore && (&obj == ignore || obj.IsDescendantOf(ignore))) continue;
-    const auto t = RayEntry(ShapeOf(*c), origin, dir);
-    if (!t || *t > maxDistance) continue;
-    if (!best || *t < best->distance) best = RaycastHit{c, origin + dir * *t, *t};
+    return !(ignore && (&obj == ignore || obj.IsDescendantOf(ignore)));
+  };
+  auto entry = [&](const World::Body& b) -> std::optional<float> {
+    if (!counts(b)) return std::nullopt;
+    const auto t = RayEntry(b.shape, origin, dir);
+    if (!t || *t > maxDistance) return std::nullopt;
+    return t;
+  };
+
+  const bool finiteRay = Finite(origin) && Finite(dir);
+  if (finiteRay && w.loose.empty()) {
+    // The nearest hit, the earlier enabled on a tie; cells beyond the nearest so far are
+    // passed over.
+    const World::Body* best = nullptr;
+    float bestDistance = 0.f;
+    auto visit = [&](std::uint32_t slot) {
+      // The shape first (the body alone), the collider only for a hit that would be the best.
+      const World::Body& b = w.bodies[slot];
+      const auto t = RayEntry(b.shape, origin, dir);
+      if (t && *t <= maxDistance && (!best || *t < bestDistance || (*t == bestDistance && b.seq < best->seq)) &&
+          counts(b)) {
+        best = &b;
+        bestDistance = *t;
+      }
+      return best ? bestDistance : maxDistance;
+    };
+    w.grid.Ray(origin, dir, maxDistance, includeTriggers ? World::kSolids | World::kTriggers : World::kSolids, visit);
+    if (!best) return std::nullopt;
+    return RaycastHit{best->collider, origin + dir * bestDistance, bestDistance};
+  }
+
+  // A ray or a shape that is not finite: every candidate in the order enabled, the first
+  // nearest kept, exactly as a walk over all of them would.
+  std::vector<std::uint32_t> slots;
+  if (finiteRay) {
+    auto collect = [&](std::uint32_t slot) {
+      slots.push_back(slot);
+      return maxDistance;
+    };
+    w.grid.Ray(origin, dir, maxDistance, includeTriggers ? World::kSolids | World::kTriggers : World::kSolids, collect);
+    slots.insert(slots.end(), w.loose.begin(), w.loose.end());
+    w.SortBySeq(slots);
+  } else {
+    for (const Collider* c : w.order)
+      if (c) slots.push_back(c->body_);
+  }
+  std::optional<RaycastHit> best;
+  for (const std::uint32_t slot : slots) {
+    const World::Body& b = w.bodies[slot];
+    const auto t = entry(b);
+    if (!t) continue;
+    if (!best || *t < best->distance) best = RaycastHit{b.collider, origin + dir * *t, *t};
   }
   return best;
 }
 
-// ---------------------------------------------------------------------------------------
-// Character mover
-
-namespace {
-
-/// A wall as the mover sees it: a rectangle on the ground (yaw only) and a vertical extent.
-struct Footprint {
-  glm::vec2 center;
-  glm::vec2 u;  // the box's local X on the ground
-  glm::vec2 v;  // the box's local Z on the ground
-  glm::vec2 half;
-  float minY;
-  float maxY;
-};
-
-Footprint FootprintOf(const BoxCollider& box) {
-  const Shape s = ShapeOf(box);
-  const auto [lo, hi] = BoundsOf(s);
-  glm::vec2 u(s.axes[0].x, s.axes[0].z);
-  const float ul = glm::length(u);
-  u = ul > 1e-4f ? u / ul : glm::vec2(1.f, 0.f);
-  // Yaw by θ takes X to (cos θ, -sin θ) and Z to (sin θ, cos θ) on the (x, z) ground plane.
-  const glm::vec2 v(-u.y, u.x);
-  return {glm::vec2(s.center.x, s.center.z), u, v, glm::vec2(s.half.x, s.half.z), lo.y, hi.y};
-}
-
-/// Pushes the circle out of the rectangle along the shortest way; true if it moved.
-bool PushOut(glm::vec2& p, float radius, const Footprint& f) {
-  const glm::vec2 d = p - f.center;
-  const glm::vec2 local(glm::dot(d, f.u), glm::dot(d, f.v));
-  const glm::vec2 closest = glm::clamp(local, -f.half, f.half);
-  const glm::vec2 diff = local - closest;
-  const float dist2 = glm::dot(diff, diff);
-  glm::vec2 pushLocal(0.f);
-  if (dist2 > 0.f) {
-    if (dist2 >= radius * radius) return false;
-    const float dist = std::sqrt(dist2);
-    pushLocal = diff / dist * (radius - dist);
+std::vector<Physics::NearBox> Physics::StaticBoxesNear(const glm::vec3& lo, const glm::vec3& hi) const {
+  World& w = *world_;
+  w.Refresh();
+  std::vector<std::uint32_t> slots;
+  auto take = [&](std::uint32_t slot) {
+    const Collider* c = w.bodies[slot].collider;
+    if (!c || !c->IsAlive() || !c->isActiveAndEnabled() || !c->isStatic || c->isTrigger) return;
+    if (c->Shape() == ColliderShape::Box) slots.push_back(slot);
+  };
+  if (Finite(lo) && Finite(hi)) {
+    w.grid.Query(Aabb{lo, hi}, World::kSolids, take);
+    for (const std::uint32_t slot : w.loose) take(slot);
   } else {
-    // Centre inside the rectangle: leave through the nearest side.
-    const float px = f.half.x - std::fabs(local.x) + radius;
-    const float pz = f.half.y - std::fabs(local.y) + radius;
-    if (px <= pz)
-      pushLocal.x = local.x >= 0.f ? px : -px;
-    else
-      pushLocal.y = local.y >= 0.f ? pz : -pz;
+    // A region that is not finite rules nothing out.
+    for (const Collider* c : w.order)
+      if (c) take(c->body_);
   }
-  p += f.u * pushLocal.x + f.v * pushLocal.y;
-  return true;
-}
-
-}  // namespace
-
-float CharacterMover::Move(const glm::vec3& delta) {
-  constexpr float kFootClearance = 0.05f;  // floors and steps this low never block
-  constexpr int kPushIterations = 4;
-  SceneObject& self = sceneObject();
-  const glm::vec3 start = self.Position();
-  const float r = std::max(radius, 0.f);
-  const glm::vec2 horizontal(delta.x, delta.z);
-  const float length = glm::length(horizontal);
-
-  // Walls near the whole move, found once; the vertical window is checked per sub-step.
-  const float reach = 2.f * r + length + 0.1f;
-  const float lowY = std::min(start.y, start.y + delta.y);
-  const float highY = std::max(start.y, start.y + delta.y) + height;
-  std::vector<Footprint> walls;
-  for (Collider* c : engine().physics().Colliders()) {
-    if (!c || !c->IsAlive() || !c->isActiveAndEnabled() || !c->isStatic || c->isTrigger) continue;
-    const auto* box = dynamic_cast<const BoxCollider*>(c);
-    if (!box) continue;
-    const SceneObject& obj = c->sceneObject();
-    if (&obj == &self || obj.IsDescendantOf(&self)) continue;
-    const auto [lo, hi] = box->Bounds();
-    if (hi.y <= lowY + kFootClearance || lo.y >= highY) continue;
-    const glm::vec2 mid((start.x + start.x + delta.x) * 0.5f, (start.z + start.z + delta.z) * 0.5f);
-    if (lo.x > mid.x + reach || hi.x < mid.x - reach || lo.z > mid.y + reach || hi.z < mid.y - reach) continue;
-    walls.push_back(FootprintOf(*box));
+  w.SortBySeq(slots);
+  std::vector<NearBox> out;
+  out.reserve(slots.size());
+  for (const std::uint32_t slot : slots) {
+    const World::Body& b = w.bodies[slot];
+    out.push_back({static_cast<const BoxCollider*>(b.collider), &b.shape, b.bounds});
   }
-
-  // Sub-steps no longer than half the radius: a thin wall can never be stepped over.
-  const float maxStep = std::max(r * 0.5f, 0.01f);
-  const int steps = length > 0.f ? static_cast<int>(std::ceil(length / maxStep)) : 0;
-  glm::vec2 p(start.x, start.z);
-  float y = start.y;
-  if (steps == 0) {
-    y += delta.y;
-  } else {
-    const glm::vec2 stepXZ = horizontal / static_cast<float>(steps);
-    const float stepY = delta.y / static_cast<float>(steps);
-    for (int i = 0; i < steps; ++i) {
-      p += stepXZ;
-      y += stepY;
-      for (int it = 0; it < kPushIterations; ++it) {
-        bool moved = false;
-        for (const Footprint& w : walls) {
-          if (w.maxY <= y + kFootClearance || w.minY >= y + height) continue;
-          moved |= PushOut(p, r, w);
-        }
-        if (!moved) break;
-      }
-    }
-  }
-  self.SetPosition(glm::vec3(p.x, y, p.y));
-  return glm::length(p - glm::vec2(start.x, start.z));
+  return out;
 }
 
 }  // namespace engine

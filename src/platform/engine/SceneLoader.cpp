@@ -40,6 +40,7 @@
 //   Asset                      a name, looked up in this file's "assets", then in the run's
 //   Array                      a JSON array of element values
 //   Record                     a JSON object of the record's fields
+//   Enum                       a value's registered name ("TopCenter") or its number (1)
 // Inside a prefab, a "ref" whose first segment is the prefab root's name points into that
 // prefab; any other "ref" points at scene objects. Links resolve after every object exists,
 // so they may point forward. Unknown keys are errors (typos must not pass silently), and a
@@ -78,7 +79,8 @@ struct LoadError {
 std::string Key(const std::string& path, std::string_view key) {
   return path.empty() ? std::string(key) : path + "." + std::string(key);
 }
-std::string Index(const std::string& path, std::size_t i) { return fmt::format("{}[{}]", path, i); }
+// Made for every element read (messages need it at hand), so kept to plain concatenation.
+std::string Index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
 std::string Message(const std::string& file, const std::string& path, const std::string& what) {
   return path.empty() ? fmt::format("{}: {}", file, what) : fmt::format("{}: {}: {}", file, path, what);
@@ -374,6 +376,7 @@ class SceneReader {
           ReadValue(*t.element, t.at(field, i), v[i], Index(path, i), range, prefabRoot);
         break;
       }
+      case FieldKind::Enum: t.setEnum(field, ReadEnum(t, v, path)); break;
       case FieldKind::Record: {
         const RecordInfo* rec = registry_.FindRecord(t.cppType);
         if (!rec) Fail(path, "this field's record type is not registered");
@@ -386,6 +389,21 @@ class SceneReader {
         break;
       }
     }
+  }
+
+  std::int64_t ReadEnum(const FieldType& t, const Json& v, const std::string& path) {
+    const EnumInfo* en = registry_.FindEnum(t.cppType);
+    if (!en) Fail(path, "this field's enumeration is not registered");
+    if (v.is_string()) {
+      if (const auto* named = en->FindName(v.get<std::string>())) return named->second;
+    } else if (v.is_number_integer()) {
+      if (const auto* numbered = en->FindNumber(v.get<std::int64_t>())) return numbered->second;
+    }
+    std::string names;
+    for (const auto& [name, number] : en->values)
+      names += fmt::format("{}{} ({})", names.empty() ? "" : ", ", name, number);
+    const std::string found = v.is_string() ? fmt::format("'{}'", v.get<std::string>()) : JsonFound(v);
+    Fail(path, fmt::format("expected a {} value: one of {}, by name or number; found {}", en->name, names, found));
   }
 
   void ReadLink(const FieldType& t, void* field, const Json& v, const std::string& path, SceneObject* prefabRoot) {

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <utility>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Physics.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace engine {
@@ -13,6 +15,12 @@ namespace engine {
 SceneObject::SceneObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
+
+void SceneObject::SetTag(std::string tag) {
+  if (tag == tag_) return;
+  std::string old = std::exchange(tag_, std::move(tag));
+  engine_->OnTagChanged(*this, old);
+}
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
@@ -26,30 +34,59 @@ void SceneObject::RefreshActive(bool parentActive) {
   for (auto* c : children_) c->RefreshActive(activeInHierarchy_);
 }
 
+// The kept world values are computed by exactly the expressions a fresh walk up the parents
+// would use, so keeping them changes no result, only how often they are worked out.
 glm::mat4 SceneObject::LocalToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.f), localScale_);
-  return parent_ ? parent_->LocalToWorld() * local : local;
+  if (!(worldValid_ & kMatrix)) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.f), localScale_);
+    localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+    worldValid_ |= kMatrix;
+  }
+  return localToWorld_;
 }
 
 glm::vec3 SceneObject::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (!(worldValid_ & kPosition)) {
+    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    worldValid_ |= kPosition;
+  }
+  return worldPosition_;
 }
 
 glm::quat SceneObject::Rotation() const {
-  return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+  if (!(worldValid_ & kRotation)) {
+    worldRotation_ = parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+    worldValid_ |= kRotation;
+  }
+  return worldRotation_;
 }
 
 glm::vec3 SceneObject::LossyScale() const {
-  return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+  if (!(worldValid_ & kScale)) {
+    lossyScale_ = parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+    worldValid_ |= kScale;
+  }
+  return lossyScale_;
+}
+
+void SceneObject::WorldChanged() {
+  // Nothing kept here means nothing kept below either (see WorldValue), and the colliders
+  // here were already told.
+  if (worldValid_ == 0) return;
+  worldValid_ = 0;
+  if (firstBody_ != kNoBody) engine_->physics().ObjectMoved(*this);
+  for (SceneObject* c : children_) c->WorldChanged();
 }
 
 void SceneObject::SetPosition(const glm::vec3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  WorldChanged();
 }
 
 void SceneObject::SetRotation(const glm::quat& world) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : glm::normalize(world);
+  WorldChanged();
 }
 
 glm::vec3 SceneObject::TransformPoint(const glm::vec3& local) const {
@@ -57,7 +94,11 @@ glm::vec3 SceneObject::TransformPoint(const glm::vec3& local) const {
 }
 
 glm::vec3 SceneObject::InverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.f));
+  if (!(worldValid_ & kInverse)) {
+    worldToLocal_ = glm::inverse(LocalToWorld());
+    worldValid_ |= kInverse;
+  }
+  return glm::vec3(worldToLocal_ * glm::vec4(world, 1.f));
 }
 
 glm::vec3 SceneObject::Forward() const { return glm::normalize(Rotation() * glm::vec3(0.f, 0.f, 1.f)); }
@@ -66,6 +107,7 @@ glm::vec3 SceneObject::Right() const { return glm::normalize(Rotation() * glm::v
 
 void SceneObject::RotateLocal(const glm::vec3& axis, float degrees) {
   localRotation_ = glm::normalize(localRotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
+  WorldChanged();
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
@@ -79,12 +121,13 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  WorldChanged();
   if (keepWorldPose) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.f);
-    localScale_ = glm::vec3(ps.x != 0.f ? worldScale.x / ps.x : 0.f, ps.y != 0.f ? worldScale.y / ps.y : 0.f,
-                            ps.z != 0.f ? worldScale.z / ps.z : 0.f);
+    SetLocalScale(glm::vec3(ps.x != 0.f ? worldScale.x / ps.x : 0.f, ps.y != 0.f ? worldScale.y / ps.y : 0.f,
+                            ps.z != 0.f ? worldScale.z / ps.z : 0.f));
   }
   // A survivor's children survive with it; a child adopted into a scene object does not.
   survivesLoad_ = parent_ ? parent_->survivesLoad_ : survivesLoad_;
@@ -132,7 +175,7 @@ Component* SceneObject::AddComponentInstance(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
   // Known from the start, so checks of a staged scene name the component's type.
-  if (!raw->type_) raw->type_ = engine_->registry().TypeOf(*raw);
+  if (!raw->type_) raw->AssignType(engine_->registry().TypeOf(*raw));
   components_.push_back(std::move(c));
   if (attached_ && !isTemplate_) {
     engine_->RegisterComponent(*raw);

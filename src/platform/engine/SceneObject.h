@@ -2,6 +2,7 @@
 // SceneObject: a node of the scene graph (name, tag, active flag, transform, children,
 // components). The engine owns every object; everything else holds Ref<SceneObject>.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -17,6 +18,10 @@ namespace engine {
 class Component;
 class Engine;
 
+/// @brief `c` as a T, or nullptr; the answer is worked out once per class (see Component.h).
+template <class T>
+T* ComponentAs(Component& c);
+
 class SceneObject final : public Object {
  public:
   SceneObject(Engine& engine, std::string name);
@@ -26,7 +31,7 @@ class SceneObject final : public Object {
   [[nodiscard]] const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   [[nodiscard]] const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   [[nodiscard]] bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
   /// @brief The object's own flag; the object takes part only if all parents are active too.
@@ -35,13 +40,23 @@ class SceneObject final : public Object {
   /// @brief Shows or hides the object; enables/disables the components below it (OnEnable/OnDisable).
   void SetActive(bool active);
 
-  // Transform. Local values are relative to the parent; world values are computed on demand.
+  // Transform. Local values are relative to the parent; world values are computed when first
+  // asked for and kept until this object or a parent changes its local values or its parent.
   [[nodiscard]] glm::vec3 LocalPosition() const { return localPosition_; }
   [[nodiscard]] glm::quat LocalRotation() const { return localRotation_; }
   [[nodiscard]] glm::vec3 LocalScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    WorldChanged();
+  }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    WorldChanged();
+  }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    WorldChanged();
+  }
   [[nodiscard]] glm::vec3 Position() const;
   [[nodiscard]] glm::quat Rotation() const;
   [[nodiscard]] glm::vec3 LossyScale() const;
@@ -84,14 +99,14 @@ class SceneObject final : public Object {
   template <class T>
   [[nodiscard]] T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+      if (auto* t = ComponentAs<T>(*c); t && t->IsAlive()) return t;
     return nullptr;
   }
   template <class T>
   [[nodiscard]] std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(*c)) out.push_back(t);
     return out;
   }
   /// @brief First T on this object or below, depth first; inactive objects only when asked.
@@ -117,7 +132,15 @@ class SceneObject final : public Object {
 
  private:
   friend class Engine;
+  friend class Physics;
   void RefreshActive(bool parentActive);
+  /// Forgets the kept world values of this object and everything below it, and tells the
+  /// physics that the colliders there have moved.
+  void WorldChanged();
+
+  // Which kept world values are up to date. A value of a child is only ever computed from the
+  // same parent's values, so when none of an object's are up to date none below it are either.
+  enum WorldValue : std::uint8_t { kMatrix = 1, kPosition = 2, kRotation = 4, kScale = 8, kInverse = 16 };
 
   Engine* engine_;
   std::string name_;
@@ -133,6 +156,15 @@ class SceneObject final : public Object {
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+
+  mutable std::uint8_t worldValid_ = 0;  // WorldValue bits
+  mutable glm::mat4 localToWorld_{1.f};
+  mutable glm::mat4 worldToLocal_{1.f};
+  mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+  mutable glm::vec3 worldPosition_{0.f};
+  mutable glm::vec3 lossyScale_{1.f};
+  std::uint32_t firstBody_ = kNoBody;  // the physics' record of this object's first enabled collider
+  static constexpr std::uint32_t kNoBody = 0xffffffffu;
 };
 
 }  // namespace engine

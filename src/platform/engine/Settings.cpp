@@ -35,19 +35,36 @@ std::vector<std::string_view> SplitKey(std::string_view key) {
   return parts;
 }
 
-// The value at a dotted key; null when some part is missing. `blocked` names the part that is
-// not an object when the path runs into a plain value.
+// A part of a key that indexes an array ("adapters.0.ready"): decimal digits only.
+std::optional<std::size_t> IndexOf(std::string_view part) {
+  if (part.empty() || part.size() > 9) return std::nullopt;
+  std::size_t n = 0;
+  for (char c : part) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return n;
+}
+
+// The value at a dotted key; null when some part is missing. A number part indexes an array.
+// `blocked` names the part that is neither an object nor an array when the path runs into a
+// plain value.
 const Json* Lookup(const Json& root, std::string_view key, std::string& blocked) {
   const Json* at = &root;
   std::string walked;
   for (std::string_view part : SplitKey(key)) {
-    if (!at->is_object()) {
+    if (at->is_array()) {
+      const auto index = IndexOf(part);
+      if (!index || *index >= at->size()) return nullptr;
+      at = &(*at)[*index];
+    } else if (at->is_object()) {
+      auto it = at->find(std::string(part));
+      if (it == at->end()) return nullptr;
+      at = &*it;
+    } else {
       blocked = walked;
       return nullptr;
     }
-    auto it = at->find(std::string(part));
-    if (it == at->end()) return nullptr;
-    at = &*it;
     walked += walked.empty() ? std::string(part) : "." + std::string(part);
   }
   return at;
@@ -122,6 +139,14 @@ T Settings::Read(std::string_view key, T def, Convert convert) const {
   return value ? std::move(*value) : def;
 }
 
+std::size_t Settings::Count(std::string_view key) const {
+  return Read<std::size_t>(key, 0, [&](const Json& v) -> std::optional<std::size_t> {
+    if (v.is_array()) return v.size();
+    WrongType(key, "an array", JsonKind(v));
+    return std::nullopt;
+  });
+}
+
 std::string Settings::GetString(std::string_view key, const std::string& def) const {
   return Read<std::string>(key, def, [&](const Json& v) -> std::optional<std::string> {
     if (v.is_string()) return v.get<std::string>();
@@ -163,10 +188,18 @@ bool Settings::GetBool(std::string_view key, bool def) const {
 }
 
 namespace {
-// The slot for a dotted key, replacing plain values on the way by objects.
+// The slot for a dotted key: an index part picks an existing array element; other plain values
+// on the way are replaced by objects.
 Json& Slot(Json& root, std::string_view key) {
   Json* at = &root;
   for (std::string_view part : SplitKey(key)) {
+    if (at->is_array()) {
+      const auto index = IndexOf(part);
+      if (index && *index < at->size()) {
+        at = &(*at)[*index];
+        continue;
+      }
+    }
     if (!at->is_object()) *at = Json::object();
     at = &(*at)[std::string(part)];
   }

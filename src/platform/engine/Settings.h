@@ -1,7 +1,7 @@
 #pragma once
 // Settings: the build's settings (web addresses, account ids, simulation knobs), one JSON
-// document read once at start. Values are addressed by dotted keys ("web.privacyPolicy").
-// A missing key quietly gives the caller's default; a key of the wrong type gives the default
+// document read once at start. Values are addressed by dotted keys ("web.privacyPolicy"); a
+// number part indexes an array ("simulation.direct.adapters.0.className"). A missing key quietly gives the caller's default; a key of the wrong type gives the default
 // and logs an error naming the file and the key. Main thread only.
 
 #include <cstddef>
@@ -33,6 +33,9 @@ class Settings {
   void Clear();
 
   [[nodiscard]] bool Has(std::string_view key) const;
+  /// @brief How many elements the array at `key` holds; 0 when missing, and when the value is
+  /// not an array (logged like a wrong type).
+  [[nodiscard]] std::size_t Count(std::string_view key) const;
   [[nodiscard]] std::string GetString(std::string_view key, const std::string& def = {}) const;
   [[nodiscard]] int GetInt(std::string_view key, int def = 0) const;
   [[nodiscard]] float GetFloat(std::string_view key, float def = 0.f) const;

@@ -1,6 +1,7 @@
 #pragma once
 // Game time and real time of the running engine. Scaled time drives game behaviour and
-// stands still at time scale 0; unscaled time is the wall clock of the frames.
+// stands still at time scale 0; unscaled time is the wall clock of the frames the game runs.
+// While the game is suspended (a full-screen ad is up) both stand still; only realTime moves.
 
 #include <algorithm>
 #include <cstdint>
@@ -21,6 +22,10 @@ class Time {
   /// @brief Last write wins; negative values count as 0.
   void SetTimeScale(float s) { timeScale_ = std::max(0.f, s); }
   [[nodiscard]] std::uint64_t frameCount() const { return frameCount_; }
+  /// @brief Real seconds of every frame since the engine started, suspended frames included:
+  /// the clock of what runs above a suspended game (an ad's countdown, a run's screenshots).
+  [[nodiscard]] double realTime() const { return realTime_; }
+  [[nodiscard]] float realDeltaTime() const { return realDeltaTime_; }
 
  private:
   friend class Engine;
@@ -29,6 +34,8 @@ class Time {
   double time_ = 0.0;
   double unscaledTime_ = 0.0;
   float timeScale_ = 1.f;
+  float realDeltaTime_ = 0.f;
+  double realTime_ = 0.0;
   std::uint64_t frameCount_ = 0;
 };
 

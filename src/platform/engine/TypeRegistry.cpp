@@ -21,6 +21,7 @@ const char* FieldKindName(FieldKind kind) {
     case FieldKind::Asset: return "an asset name";
     case FieldKind::Array: return "an array";
     case FieldKind::Record: return "an object";
+    case FieldKind::Enum: return "an enumeration value's name or number";
   }
   return "a value";
 }
@@ -45,6 +46,18 @@ void ValidationReport::Problem(const Component& where, std::string what) {
 const FieldInfo* RecordInfo::FindField(std::string_view n) const {
   for (const auto& f : fields)
     if (f.name == n) return &f;
+  return nullptr;
+}
+
+const std::pair<std::string, std::int64_t>* EnumInfo::FindName(std::string_view n) const {
+  for (const auto& v : values)
+    if (v.first == n) return &v;
+  return nullptr;
+}
+
+const std::pair<std::string, std::int64_t>* EnumInfo::FindNumber(std::int64_t number) const {
+  for (const auto& v : values)
+    if (v.second == number) return &v;
   return nullptr;
 }
 
@@ -97,6 +110,14 @@ RecordInfo& TypeRegistry::AddRecord(std::string name, std::type_index type) {
   return ref;
 }
 
+EnumInfo& TypeRegistry::AddEnum(std::string name, std::type_index type) {
+  auto& slot = enums_[type];
+  slot = std::make_unique<EnumInfo>();
+  slot->name = std::move(name);
+  slot->type = type;
+  return *slot;
+}
+
 void TypeRegistry::Resolve() {
   for (auto& t : types_) {
     if (t->baseType == std::type_index(typeid(void))) continue;
@@ -122,6 +143,11 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
 const RecordInfo* TypeRegistry::FindRecord(std::type_index type) const {
   auto it = recordsByType_.find(type);
   return it == recordsByType_.end() ? nullptr : it->second;
+}
+
+const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
+  auto it = enums_.find(type);
+  return it == enums_.end() ? nullptr : it->second.get();
 }
 
 const TypeInfo* TypeRegistry::TypeOf(const engine::Component& c) const {

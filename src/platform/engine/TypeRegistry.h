@@ -8,7 +8,9 @@
 //       .Field("timeToLoad", &MissionManager::timeToLoad).Range(1, 10)
 //       .Op("Pause", &MissionManager::Pause);
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
@@ -31,7 +33,7 @@ class TypeRegistry;
 struct RecordInfo;
 struct TypeInfo;
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Quat, ObjectRef, ComponentRef, Asset, Array, Record };
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Quat, ObjectRef, ComponentRef, Asset, Array, Record, Enum };
 [[nodiscard]] const char* FieldKindName(FieldKind kind);
 
 /// @brief Type-erased description of a field's C++ type; `void*` always points at the field.
@@ -52,6 +54,10 @@ struct FieldType {
   std::function<void(void*, std::size_t)> resize;
   std::function<void*(void*, std::size_t)> at;
   // Record: resolved through the registry by cppType
+  // Enum: names resolved through the registry by cppType; the value read and written as its
+  // number, through the enumeration's own type
+  std::function<std::int64_t(const void*)> getEnum;
+  std::function<void(void*, std::int64_t)> setEnum;
 };
 
 struct FieldInfo {
@@ -86,6 +92,15 @@ class ValidationReport {
   std::vector<std::string> problems_;
 };
 
+/// @brief An enumeration's values by name, in declaration order, with their numbers.
+struct EnumInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::vector<std::pair<std::string, std::int64_t>> values;
+  [[nodiscard]] const std::pair<std::string, std::int64_t>* FindName(std::string_view n) const;
+  [[nodiscard]] const std::pair<std::string, std::int64_t>* FindNumber(std::int64_t number) const;
+};
+
 struct RecordInfo {
   std::string name;
   std::type_index type = typeid(void);
@@ -103,6 +118,8 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   std::vector<Validator> validators;
+  /// Casts of objects of exactly this class, as they were worked out: (class key, is one).
+  mutable std::vector<std::pair<const void*, bool>> kinds;
 
   [[nodiscard]] const FieldInfo* FindField(std::string_view n) const;
   [[nodiscard]] const OpInfo* FindOp(std::string_view n) const;
@@ -171,9 +188,13 @@ std::shared_ptr<FieldType> MakeFieldType() {
     t->size = [](const void* f) { return static_cast<const V*>(f)->size(); };
     t->resize = [](void* f, std::size_t n) { static_cast<V*>(f)->resize(n); };
     t->at = [](void* f, std::size_t i) -> void* { return &(*static_cast<V*>(f))[i]; };
+  } else if constexpr (std::is_enum_v<V>) {
+    t->kind = FieldKind::Enum;
+    t->getEnum = [](const void* f) { return static_cast<std::int64_t>(*static_cast<const V*>(f)); };
+    t->setEnum = [](void* f, std::int64_t n) { *static_cast<V*>(f) = static_cast<V>(n); };
   } else {
     static_assert(std::is_class_v<V> && std::is_default_constructible_v<V>,
-                  "field types: bool, int, float, string, glm vectors, Ref<T>, assets, vectors, records");
+                  "field types: bool, int, float, string, glm vectors, Ref<T>, assets, vectors, records, enums");
     t->kind = FieldKind::Record;
   }
   return t;
@@ -272,6 +293,13 @@ class TypeRegistry {
   RecordBuilder<R> Record(std::string name) {
     return RecordBuilder<R>(AddRecord(std::move(name), typeid(R)));
   }
+  /// @brief The names scene files may give an enumeration's values (its numbers work too).
+  template <class E>
+  void Enum(std::string name, std::initializer_list<std::pair<const char*, E>> values) {
+    static_assert(std::is_enum_v<E>);
+    EnumInfo& info = AddEnum(std::move(name), typeid(E));
+    for (const auto& [n, v] : values) info.values.emplace_back(n, static_cast<std::int64_t>(v));
+  }
   /// @brief A class-wide state reset, run when an Engine is created.
   void OnReset(std::function<void()> fn) { resets_.push_back(std::move(fn)); }
   void RunResets() const;
@@ -279,6 +307,7 @@ class TypeRegistry {
   [[nodiscard]] const TypeInfo* Find(std::string_view name) const;
   [[nodiscard]] const TypeInfo* Find(std::type_index type) const;
   [[nodiscard]] const RecordInfo* FindRecord(std::type_index type) const;
+  [[nodiscard]] const EnumInfo* FindEnum(std::type_index type) const;
   /// @brief The most derived registered type of a live component (walks its class's bases).
   [[nodiscard]] const TypeInfo* TypeOf(const engine::Component& c) const;
   [[nodiscard]] const std::vector<std::unique_ptr<TypeInfo>>& Types() const { return types_; }
@@ -288,11 +317,13 @@ class TypeRegistry {
  private:
   TypeInfo& AddType(std::string name, std::type_index type);
   RecordInfo& AddRecord(std::string name, std::type_index type);
+  EnumInfo& AddEnum(std::string name, std::type_index type);
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::map<std::string, TypeInfo*, std::less<>> byName_;
   std::map<std::type_index, TypeInfo*> byType_;
   std::vector<std::unique_ptr<RecordInfo>> records_;
   std::map<std::type_index, RecordInfo*> recordsByType_;
+  std::map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
   std::vector<std::function<void()>> resets_;
 };
 

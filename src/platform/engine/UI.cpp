@@ -126,7 +126,9 @@ void Slider::SetValueWithoutNotify(float v) { value_ = ClampToRange(v, minValue,
 void Button::Click() {
   if (!interactable || !sceneObject().ActiveInHierarchy()) return;
   const std::vector<Binding> bindings = onClick;
+  const std::vector<std::function<void()>> code = listeners;
   for (const auto& b : bindings) InvokeBinding(engine(), b);
+  for (const auto& listener : code) listener();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // The UI model: canvas rectangles, images with a fill amount, text labels, sliders and
 // buttons with bindings to operations by name. The renderer draws it; tests read it.
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -94,7 +95,10 @@ class Button final : public UIElement {
  public:
   bool interactable = true;
   std::vector<Binding> onClick;
-  /// @brief What a click or tap does: every binding in order.
+  /// @brief Code that wants the click too (an overlay's own controls), run after the bindings.
+  /// Not a scene field: never loaded, saved or copied by Instantiate.
+  std::vector<std::function<void()>> listeners;
+  /// @brief What a click or tap does: every binding in order, then every listener.
   void Click();
 };
 

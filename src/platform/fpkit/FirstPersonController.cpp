@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/Angles.h"
@@ -128,15 +129,35 @@ glm::vec3 FirstPersonController::ViewDirection() const { return ViewObject().For
 std::optional<RaycastHit> FirstPersonController::ViewRay(float maxDistance) const {
   // Triggers are sensors, not things to look at; the player's own colliders (body, hands,
   // what it carries) never block its view.
-  return engine().physics().Raycast(ViewOrigin(), ViewDirection(), maxDistance, false, &sceneObject());
+  const Physics& physics = engine().physics();
+  const glm::vec3 origin = ViewOrigin();
+  const glm::vec3 direction = ViewDirection();
+  if (!(maxDistance >= 0.f) || !std::isfinite(maxDistance))
+    return physics.Raycast(origin, direction, maxDistance, false, &sceneObject());
+  const ViewCast& last = lastView_;
+  const bool same = last.valid && last.version == physics.Version() && maxDistance <= last.reach &&
+                    std::memcmp(&last.origin, &origin, sizeof origin) == 0 &&
+                    std::memcmp(&last.direction, &direction, sizeof direction) == 0;
+  if (!same) {
+    // The nearest hit within the longest reach is the nearest within any shorter one, or
+    // there is none that near.
+    float reach = maxDistance;
+    if (std::isfinite(interactDistance)) reach = std::max(reach, interactDistance);
+    if (const auto* pick = GetComponent<PickUpInteraction>(); pick && std::isfinite(pick->pickDistance))
+      reach = std::max(reach, pick->pickDistance);
+    lastView_ = {true, physics.Version(), origin, direction, reach,
+                 physics.Raycast(origin, direction, reach, false, &sceneObject())};
+  }
+  if (lastView_.hit && lastView_.hit->distance <= maxDistance) return lastView_.hit;
+  return std::nullopt;
 }
 
 void FirstPersonController::Update() {
   const InputState input = FrameInput();
   if (!turning_ && (input.look.x != 0.f || input.look.y != 0.f)) {
     yaw_ = WrapDegrees(yaw_ + input.look.x * lookSensitivity);
-    pitch_ =
-        std::clamp(pitch_ + input.look.y * lookSensitivity, std::min(minPitch, maxPitch), std::max(minPitch, maxPitch));
+    const float up = invertLook ? -input.look.y : input.look.y;
+    pitch_ = std::clamp(pitch_ + up * lookSensitivity, std::min(minPitch, maxPitch), std::max(minPitch, maxPitch));
     ApplyLook();
   }
   Move(input);

@@ -28,6 +28,8 @@ class FirstPersonController final : public Component {
   float runSpeed = 4.f;
   // Look: input degrees are multiplied by the sensitivity; pitch stays within the limits.
   float lookSensitivity = 1.f;
+  /// Up is down: looking up and down goes the other way (the player's choice in settings).
+  bool invertLook = false;
   float minPitch = -80.f;
   float maxPitch = 80.f;
   /// The child that pitches and whose view finds interactables; the first Camera below when unset.
@@ -75,6 +77,8 @@ class FirstPersonController final : public Component {
   [[nodiscard]] glm::vec3 ViewOrigin() const;
   [[nodiscard]] glm::vec3 ViewDirection() const;
   /// @brief The first solid collider along the view within `maxDistance`, the player excluded.
+  /// One ray, as far as the controller and its pick-up reach, answers every ask of the same
+  /// view while no collider changes (the controller's and the pick-up's in a frame).
   [[nodiscard]] std::optional<RaycastHit> ViewRay(float maxDistance) const;
 
   void Awake() override;
@@ -89,6 +93,17 @@ class FirstPersonController final : public Component {
   void Move(const InputState& input);
   void RefreshView();
   void ShowPrompt();
+
+  // The last ray along the view and what it met.
+  struct ViewCast {
+    bool valid = false;
+    std::uint64_t version = 0;  // the physics' version it was cast in
+    glm::vec3 origin{0.f};
+    glm::vec3 direction{0.f};
+    float reach = 0.f;
+    std::optional<RaycastHit> hit;
+  };
+  mutable ViewCast lastView_;
 
   float yaw_ = 0.f;
   float pitch_ = 0.f;

@@ -7,8 +7,10 @@
 #include "platform/engine/Render.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/fpkit/ActivatableInteractable.h"
+#include "platform/fpkit/CameraShake.h"
 #include "platform/fpkit/FirstPersonController.h"
 #include "platform/fpkit/Interactable.h"
+#include "platform/fpkit/ItemLabel.h"
 #include "platform/fpkit/PickUpInteraction.h"
 #include "platform/fpkit/PlayerHands.h"
 
@@ -51,6 +53,7 @@ void RegisterKitTypes(engine::TypeRegistry& r) {
       .Range(0, 20)
       .Field("lookSensitivity", &FirstPersonController::lookSensitivity)
       .Range(0, 10)
+      .Field("invertLook", &FirstPersonController::invertLook)
       .Field("minPitch", &FirstPersonController::minPitch)
       .Range(-90, 0)
       .Field("maxPitch", &FirstPersonController::maxPitch)
@@ -65,6 +68,9 @@ void RegisterKitTypes(engine::TypeRegistry& r) {
         if (!c.camera && !c.sceneObject().GetComponentInChildren<Camera>(true))
           rep.Problem(c, "has no camera: set 'camera' or put a Camera below the player");
       });
+
+  r.Component<ItemLabel>("ItemLabel").Field("label", &ItemLabel::label);
+  r.Component<CameraShake>("CameraShake");
 
   r.Component<PickUpInteraction>("PickUpInteraction")
       .Field("pickDistance", &PickUpInteraction::pickDistance)

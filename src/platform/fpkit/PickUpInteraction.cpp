@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Physics.h"
 #include "platform/fpkit/FirstPersonController.h"
+#include "platform/fpkit/ItemLabel.h"
 
 namespace engine {
 
@@ -67,7 +68,10 @@ void PickUpInteraction::Update() {
   const InputState& input = controller->FrameInput();
   if (!carried_) {
     if (const auto hit = controller->ViewRay(pickDistance)) objectInView = PickableOn(&hit->collider->sceneObject());
-    if (objectInView) prompt = pickPrompt;
+    if (SceneObject* seen = objectInView.Get()) {
+      const std::string label = ItemLabel::Of(*seen);
+      prompt = label.empty() ? pickPrompt : pickPrompt + " " + label;
+    }
   }
   if (!input.pick) return;
   if (carried_)

@@ -29,14 +29,15 @@ class PickUpInteraction final : public Component {
   glm::vec3 holdOffset{0.f, -0.25f, 0.9f};
   /// A dropped object settles on the first solid surface this far below it, if any.
   float dropSearchDistance = 3.f;
-  /// The prompt while a pickable object is in view and the hands are free.
+  /// The prompt while a pickable object is in view and the hands are free; followed by the
+  /// object's ItemLabel when it has one ("Take" + "the candle").
   std::string pickPrompt = "Pick up";
   /// Called in order after each pick-up.
   std::vector<Binding> onPick;
 
   // What a HUD and an autopilot read; refreshed every Update.
   Ref<SceneObject> objectInView;  // the pickable object in view within reach, if any
-  std::string prompt;             // pickPrompt while objectInView is set and nothing is carried
+  std::string prompt;             // pickPrompt (and label) while objectInView is set and nothing is carried
 
   /// @brief The object being carried, or nullptr.
   [[nodiscard]] SceneObject* Carried() const;

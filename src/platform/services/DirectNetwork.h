@@ -14,6 +14,10 @@
 
 namespace services {
 
+/// @brief The class name of the direct network's own adapter in its start-up map; the game
+/// knows it by the "MobileAds" it contains.
+inline constexpr const char* kDirectOwnAdapter = "services.direct.MobileAds";
+
 class DirectNetwork {
  public:
   using InitializeCallback = std::function<void(const DirectInitializationStatus&)>;

@@ -6,6 +6,7 @@
 #include "platform/services/DirectTypes.h"
 #include "platform/services/MediationNetwork.h"
 #include "platform/services/RemoteConfigClient.h"
+#include "platform/services/RemoteConfigKey.h"
 
 namespace services {
 
@@ -87,6 +88,15 @@ std::string_view ConfigOriginName(ConfigOrigin origin) {
     case ConfigOrigin::Default: return "default";
     case ConfigOrigin::Cached: return "cached";
     case ConfigOrigin::Remote: return "remote";
+  }
+  return "?";
+}
+
+std::string_view RemoteConfigValueTypeText(RemoteConfigValueType type) {
+  switch (type) {
+    case RemoteConfigValueType::Bool: return "a boolean";
+    case RemoteConfigValueType::Float: return "a number";
+    case RemoteConfigValueType::String: return "a string";
   }
   return "?";
 }

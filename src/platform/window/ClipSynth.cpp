@@ -19,8 +19,12 @@ struct Keyword {
   std::string_view word;
   SynthVoice voice;
 };
-// Checked in order: the more specific words first ("music" before "click" etc.).
-constexpr std::array<Keyword, 27> kKeywords{{
+// Checked in order: the more specific words first ("music" before "click", "heart" before
+// "hit", "stomp" and "hurt" before "step" and "strike").
+constexpr std::array<Keyword, 35> kKeywords{{
+    {"heart", SynthVoice::Heartbeat}, {"pulse", SynthVoice::Heartbeat}, {"growl", SynthVoice::Growl},
+    {"roar", SynthVoice::Growl},      {"snarl", SynthVoice::Growl},     {"stomp", SynthVoice::Stomp},
+    {"hurt", SynthVoice::Hurt},       {"gasp", SynthVoice::Hurt},
     {"ambient", SynthVoice::Ambient}, {"music", SynthVoice::Ambient},  {"drone", SynthVoice::Ambient},
     {"wind", SynthVoice::Ambient},    {"sting", SynthVoice::Sting},    {"scare", SynthVoice::Sting},
     {"jump", SynthVoice::Sting},      {"strike", SynthVoice::Strike},  {"hit", SynthVoice::Strike},
@@ -176,6 +180,62 @@ void Step(std::vector<float>& s, int rate, Noise& n) {
   }
 }
 
+void Heartbeat(std::vector<float>& s, int rate, float length) {
+  // Lub-dub: two low thumps, the second softer, felt more than heard.
+  const float dub = std::min(0.16f, length * 0.4f);
+  auto thump = [](float u, float hz) {
+    return std::sin(kTwoPi * hz * u * (1.f - 0.3f * std::min(u / 0.08f, 1.f))) * Env(u, 0.004f, 0.045f);
+  };
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / rate;
+    float v = 0.9f * thump(t, 58.f);
+    if (t >= dub) v += 0.6f * thump(t - dub, 50.f);
+    s[i] = v;
+  }
+}
+
+void Growl(std::vector<float>& s, int rate, float length, Noise& n) {
+  // A throat: a low buzzing tone that wavers, torn by noise, swelling then dying away.
+  float phase = 0.f;
+  LowPass lp{0.12f};
+  LowPass body{0.3f};
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / rate;
+    const float u = length > 0.f ? std::min(t / length, 1.f) : 0.f;
+    const float f = 62.f + 18.f * std::sin(kTwoPi * 2.3f * t) + 9.f * std::sin(kTwoPi * 7.1f * t) - 14.f * u;
+    phase += f / rate;
+    const float ph = std::fmod(phase, 1.f);
+    const float rasp = 0.5f + 0.5f * std::sin(kTwoPi * 31.f * t + 3.f * lp(n.Next()));
+    const float env = std::min(t / 0.12f, 1.f) * (1.f - u) * (1.f - u);
+    s[i] = body((2.f * ph - 1.f) * 0.55f * rasp + 0.35f * lp(n.Next())) * env * 1.6f;
+  }
+}
+
+void Stomp(std::vector<float>& s, int rate, Noise& n) {
+  // A heavy foot on floorboards: a deep knock and a creak of wood under it.
+  LowPass lp{0.06f};
+  float phase = 0.f;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / rate;
+    const float f = 38.f + 60.f * std::exp(-t / 0.03f);
+    phase += f / rate;
+    s[i] = 0.8f * std::sin(kTwoPi * phase) * Env(t, 0.002f, 0.09f) + 0.5f * lp(n.Next()) * Env(t, 0.001f, 0.05f);
+  }
+}
+
+void Hurt(std::vector<float>& s, int rate, Noise& n) {
+  // Struck: a dull blow at once, and a sharp breath drawn in over it.
+  LowPass lp{0.35f};
+  float phase = 0.f;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / rate;
+    phase += (70.f + 80.f * std::exp(-t / 0.02f)) / rate;
+    const float blow = 0.7f * std::sin(kTwoPi * phase) * Env(t, 0.001f, 0.06f);
+    const float breath = 0.45f * lp(n.Next()) * Env(std::max(t - 0.03f, 0.f), 0.03f, 0.12f) * (t >= 0.03f ? 1.f : 0.f);
+    s[i] = blow + breath;
+  }
+}
+
 void Scream(std::vector<float>& s, int rate, float length, Noise& n) {
   // A wailing voice: a vibrato tone gliding up then down, with breath.
   float phase = 0.f;
@@ -237,6 +297,10 @@ const char* SynthVoiceName(SynthVoice v) {
     case SynthVoice::Scream: return "scream";
     case SynthVoice::Coin: return "coin";
     case SynthVoice::Ambient: return "ambient";
+    case SynthVoice::Heartbeat: return "heartbeat";
+    case SynthVoice::Growl: return "growl";
+    case SynthVoice::Stomp: return "stomp";
+    case SynthVoice::Hurt: return "hurt";
   }
   return "click";
 }
@@ -259,6 +323,10 @@ std::vector<float> SynthesizeClip(const AudioClip& clip, int sampleRate) {
     case SynthVoice::Step: Step(s, sampleRate, n); break;
     case SynthVoice::Scream: Scream(s, sampleRate, seconds, n); break;
     case SynthVoice::Ambient: Ambient(s, sampleRate, seconds, n); break;
+    case SynthVoice::Heartbeat: Heartbeat(s, sampleRate, seconds); break;
+    case SynthVoice::Growl: Growl(s, sampleRate, seconds, n); break;
+    case SynthVoice::Stomp: Stomp(s, sampleRate, n); break;
+    case SynthVoice::Hurt: Hurt(s, sampleRate, n); break;
   }
   // A few milliseconds of fade at the end, so a cut-off sound never clicks (the ambient
   // loop is seamless as made and keeps its end).

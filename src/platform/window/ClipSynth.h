@@ -1,7 +1,8 @@
 #pragma once
 // Sounds made at start instead of loaded: each AudioClip becomes mono samples from a small
 // synthesiser chosen by keywords in its synth name, else in its clip name (click, chime,
-// sting, strike, switch, door, step, scream, coin, ambient music ...). The buffer is exactly
+// sting, strike, switch, door, step, scream, coin, ambient music, heartbeat, growl, stomp,
+// hurt ...). The buffer is exactly
 // as long as the clip says, up to kMaxSynthSeconds; longer clips repeat a buffer of that
 // length (their sound is a steady loop).
 
@@ -12,7 +13,7 @@
 
 namespace engine {
 
-enum class SynthVoice { Click, Chime, Sting, Strike, Switch, Door, Step, Scream, Coin, Ambient };
+enum class SynthVoice { Click, Chime, Sting, Strike, Switch, Door, Step, Scream, Coin, Ambient, Heartbeat, Growl, Stomp, Hurt };
 
 inline constexpr float kMaxSynthSeconds = 30.f;
 

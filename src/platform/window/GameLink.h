@@ -21,6 +21,8 @@ class GameLink {
   virtual bool Pause() = 0;
   /// @brief Resumes paused play; false when nothing in the scene can resume.
   virtual bool Resume() = 0;
+  /// @brief True while play is paused by the player (its pause screen is up): Esc then resumes.
+  [[nodiscard]] virtual bool Paused() const = 0;
 };
 
 }  // namespace engine

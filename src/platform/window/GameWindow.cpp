@@ -10,6 +10,7 @@
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
 #include "platform/window/AudioOut.h"
 #include "platform/window/ClipPreparer.h"
 #include "platform/window/FocusState.h"
@@ -29,6 +30,14 @@
 namespace engine {
 
 namespace {
+
+// The player's brightness setting, stored by the menu under this key (1 as the house was made).
+constexpr const char* kBrightnessKey = "Brightness";
+
+float Brightness(Engine& engine) {
+  const float b = engine.prefs().GetFloat(kBrightnessKey, 1.f);
+  return std::isfinite(b) ? std::clamp(b, 0.25f, 4.f) : 1.f;
+}
 
 bool HeldKeyFor(SDL_Scancode sc, HeldKey& out) {
   switch (sc) {
@@ -202,7 +211,13 @@ struct GameWindow::Impl {
     SDL_SetWindowInputFocus(window);
   }
 
+  // Esc pauses play and, on the pause screen, resumes it; other screens (menus, the fail
+  // panel, an ad break) keep it for nothing.
   void Escape() {
+    if (game && game->Paused()) {
+      game->Resume();
+      return;
+    }
     if (uiMode) return;
     if (!game || !game->Pause()) mouseFreed = true;  // nothing pauses: at least free the mouse
   }
@@ -317,9 +332,9 @@ struct GameWindow::Impl {
 
   void UpdateMode() {
     // Play needs someone to play: without a player in control (menus, start-up screens) the
-    // mouse belongs to the UI.
+    // mouse belongs to the UI; so does a full-screen ad (the game suspended).
     const bool playing = game && game->PlayerInControl() && view.camera.present;
-    uiMode = !playing || frame.panelWithButtons || engine.time().timeScale() <= 0.f;
+    uiMode = !playing || frame.panelWithButtons || engine.time().timeScale() <= 0.f || engine.Suspended();
     input->SetGameInput(!uiMode && appFocus);
     if (uiMode) mouseFreed = false;
     const bool wantRelative = !uiMode && !input->touchMode && !mouseFreed && appFocus;
@@ -411,6 +426,7 @@ void GameWindow::AfterStep() {
       SDL_EnableScreenSaver();
   }
   w.view = GatherSceneView(w.engine, static_cast<float>(w.pixels.x) / static_cast<float>(w.pixels.y));
+  w.scene.brightness = Brightness(w.engine);
   w.RebuildFrame();
   w.UpdateMode();
 }

@@ -42,7 +42,8 @@ class GameWindow {
   GameWindow& operator=(const GameWindow&) = delete;
 
   /// @brief What the window asks of the game: whether the player is in control, the prompt,
-  /// pause. Without one every scene counts as a menu and Esc only frees the mouse.
+  /// pause, and resume on a second Esc. Without one every scene counts as a menu and Esc only
+  /// frees the mouse.
   void SetGame(std::shared_ptr<GameLink> game);
 
   /// @brief Handles waiting events; false once the player closed the window.

@@ -1,24 +1,65 @@
-// Mixing the engine's voices into stereo output: synthesised buffers, gain ramps, the
-// global pause, loops, and a soft limiter for loud moments.
+// Mixing the engine's voices into stereo output: synthesised buffers, gain and pan ramps,
+// sounds placed around the listener, the global pause, loops, and a soft limiter for loud
+// moments.
 #include "platform/window/Mixer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Audio.h"
+#include "platform/engine/AudioListener.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/window/ClipSynth.h"
 
 namespace engine {
+
+namespace {
+constexpr float kMaxPan = 0.8f;     // a sound beside the listener still reaches the far ear a little
+constexpr float kBehindGain = 0.8f;  // and one behind is a little duller than one ahead
+constexpr float kFadeStart = 0.75f;  // share of maxDistance where the fade to silence begins
+
+float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+}  // namespace
+
+VoicePlacement PlaceVoice(glm::vec3 listener, glm::vec3 right, glm::vec3 forward, glm::vec3 source, float minDistance,
+                          float maxDistance, float blend) {
+  blend = std::clamp(Finite(blend, 0.f), 0.f, 1.f);
+  const float nearest = std::max(Finite(minDistance, 1.f), 0.01f);
+  const float farthest = std::max(Finite(maxDistance, nearest), nearest);
+  const glm::vec3 to = source - listener;
+  const float d = glm::length(to);
+  if (!std::isfinite(d)) return {1.f - blend, 0.f};
+  float gain = nearest / std::max(d, nearest);
+  const float fadeFrom = farthest * kFadeStart;
+  if (d >= farthest)
+    gain = 0.f;
+  else if (d > fadeFrom && farthest > fadeFrom)
+    gain *= 1.f - (d - fadeFrom) / (farthest - fadeFrom);
+  float pan = 0.f;
+  if (d > 1e-4f) {
+    const glm::vec3 dir = to / d;
+    pan = std::clamp(glm::dot(dir, right), -1.f, 1.f) * kMaxPan;
+    const float ahead = glm::dot(dir, forward);
+    if (ahead < 0.f) gain *= 1.f + (kBehindGain - 1.f) * -ahead;
+  }
+  return {1.f + (gain - 1.f) * blend, pan * blend};
+}
 
 MixSnapshot SnapshotAudio(const AudioSystem& audio) {
   MixSnapshot snap;
   snap.paused = audio.pause;
   const float master = std::clamp(std::isfinite(audio.masterVolume) ? audio.masterVolume : 0.f, 0.f, 1.f);
+  const AudioListener* ears = audio.Listener();
+  const SceneObject* head = ears && ears->IsAlive() ? &ears->sceneObject() : nullptr;
   for (const AudioSource* s : audio.Sources()) {
     if (!s || !s->IsAlive() || !s->isActiveAndEnabled() || s->mute) continue;
+    VoicePlacement place;
+    if (head && s->spatialBlend > 0.f)
+      place = PlaceVoice(head->Position(), head->Right(), head->Forward(), s->sceneObject().Position(), s->minDistance,
+                         s->maxDistance, s->spatialBlend);
     for (const auto& v : s->Voices()) {
       if (!v.clip) continue;
-      snap.voices.push_back({s, v.id, v.clip, v.position, master * s->volume * v.volume, v.loop});
+      snap.voices.push_back({s, v.id, v.clip, v.position, master * s->volume * v.volume * place.gain, v.loop, place.pan});
     }
   }
   return snap;
@@ -67,19 +108,21 @@ void Mixer::Submit(const MixSnapshot& snap) {
   for (auto& p : playing_) p.fading = true;
   for (const auto& v : snap.voices) {
     const float gain = std::clamp(std::isfinite(v.gain) ? v.gain : 0.f, 0.f, 1.f);
+    const float pan = std::clamp(std::isfinite(v.pan) ? v.pan : 0.f, -1.f, 1.f);
     auto it = std::find_if(playing_.begin(), playing_.end(), [&](const Playing& p) {
       return p.source == v.source && p.id == v.id && p.clip == v.clip.get();
     });
     if (it != playing_.end()) {
       it->fading = false;
       it->target = gain;
+      it->panTarget = pan;
       it->loop = v.loop;
       continue;
     }
     auto buffer = BufferFor(v.clip.get());
     if (!buffer || buffer->samples.empty()) continue;
     const double start = std::max(0.0, static_cast<double>(v.position) * rate_);
-    playing_.push_back({v.source, v.id, v.clip.get(), buffer, start, gain, gain, v.loop, false, false});
+    playing_.push_back({v.source, v.id, v.clip.get(), buffer, start, gain, gain, pan, pan, v.loop, false, false});
   }
 }
 
@@ -95,6 +138,7 @@ void Mixer::Mix(float* out, int frames) {
     const auto size = static_cast<double>(samples.size());
     const float target = p.fading ? 0.f : p.target;
     const float ramp = (target - p.gain) / static_cast<float>(std::max(frames, 1));
+    const float panRamp = (p.panTarget - p.pan) / static_cast<float>(std::max(frames, 1));
     for (int i = 0; i < frames; ++i) {
       if (p.position >= end) {
         if (!p.loop || end <= 0.0) {
@@ -108,11 +152,13 @@ void Mixer::Mix(float* out, int frames) {
         p.gain = std::max(0.f, p.gain - fadeStep);
       else
         p.gain += ramp;
-      out[2 * i] += s * p.gain;
-      out[2 * i + 1] += s * p.gain;
+      p.pan += panRamp;  // a moving sound glides from side to side
+      out[2 * i] += s * p.gain * LeftShare(p.pan);
+      out[2 * i + 1] += s * p.gain * RightShare(p.pan);
       p.position += 1.0;
     }
     if (!p.fading) p.gain = p.target;  // the ramp's rounding never leaves a trace
+    p.pan = p.panTarget;
   }
   // A finished voice stays (silent) until the engine drops it too, or it would be taken for
   // a new one and start again.

@@ -252,7 +252,7 @@ void SceneRenderer::Draw(const SceneView& view, glm::ivec2 pixels, float seconds
   const glm::mat4 vp = view.camera.projection * view.camera.view;
   glm::vec4 frameSlots[kFrameSlots];
   frameSlots[kFrameEyeFog] = glm::vec4(view.camera.position, a.fogDensity);
-  frameSlots[kFrameAmbientExposure] = glm::vec4(a.ambient, a.exposure);
+  frameSlots[kFrameAmbientExposure] = glm::vec4(a.ambient, a.exposure * brightness);
   frameSlots[kFrameFogVignette] = glm::vec4(a.fogColor, a.vignette);
   // From the pixel to the vignette's distance: (pixel / viewport - 0.5) * (aspect, 1) * 0.9.
   const glm::vec2 size(pixels);

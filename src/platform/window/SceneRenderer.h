@@ -47,6 +47,8 @@ class SceneRenderer {
   Atmosphere atmosphere;
   /// Each light set small enough by a program of its own (else every draw by the general one).
   bool programPerLightSet = true;
+  /// The player's brightness setting: multiplies the exposure (1 as the house was made).
+  float brightness = 1.f;
 
  private:
   struct Mesh {

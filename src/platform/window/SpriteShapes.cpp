@@ -69,6 +69,64 @@ float Key(glm::vec2 p) {
   return k;
 }
 
+float Intersect(float a, float b) { return std::max(a, b); }
+float Ring(glm::vec2 p, glm::vec2 c, float outer, float inner) { return Subtract(Circle(p - c, outer), Circle(p - c, inner)); }
+
+// The things of the house, drawn as the player will see them lying about.
+float Candle(glm::vec2 p) {
+  float d = RoundBox(p - glm::vec2(0.f, -0.1f), {0.1f, 0.26f}, 0.02f);                         // the wax
+  d = Union(d, RoundBox(p - glm::vec2(0.f, -0.4f), {0.24f, 0.04f}, 0.02f));                     // its dish
+  d = Union(d, Segment(p, {0.f, 0.16f}, {0.f, 0.22f}, 0.015f));                                 // the wick
+  d = Union(d, Union(Circle(p - glm::vec2(0.f, 0.3f), 0.075f),                                  // the flame
+                     Triangle(p, {-0.07f, 0.32f}, {0.07f, 0.32f}, {0.f, 0.48f})));
+  return d;
+}
+
+float MusicBox(glm::vec2 p) {
+  float d = RoundBox(p - glm::vec2(-0.04f, -0.2f), {0.36f, 0.18f}, 0.03f);                     // the box
+  d = Subtract(d, Box(p - glm::vec2(-0.04f, -0.1f), {0.37f, 0.012f}));                          // under its lid
+  d = Union(d, Segment(p, {0.32f, -0.2f}, {0.44f, -0.2f}, 0.025f));                             // the crank
+  d = Union(d, Segment(p, {0.44f, -0.2f}, {0.44f, -0.06f}, 0.025f));
+  d = Union(d, Circle(p - glm::vec2(-0.08f, 0.2f), 0.075f));                                    // a note above it
+  d = Union(d, Segment(p, {-0.015f, 0.2f}, {-0.015f, 0.46f}, 0.022f));
+  d = Union(d, Segment(p, {-0.015f, 0.46f}, {0.12f, 0.38f}, 0.022f));
+  return d;
+}
+
+float Photograph(glm::vec2 p) {
+  const float frame = Subtract(RoundBox(p, {0.42f, 0.34f}, 0.03f), Box(p, {0.33f, 0.25f}));
+  const float sitter = Intersect(Union(Circle(p - glm::vec2(0.f, 0.05f), 0.09f), Circle(p - glm::vec2(0.f, -0.26f), 0.18f)),
+                                 Box(p, {0.33f, 0.25f}));
+  return Union(frame, sitter);
+}
+
+float Rattle(glm::vec2 p) {
+  float d = Subtract(Circle(p - glm::vec2(0.f, 0.17f), 0.25f), Ring(p, {0.f, 0.17f}, 0.16f, 0.12f));  // a banded ball
+  d = Union(d, Segment(p, {0.f, -0.08f}, {0.f, -0.38f}, 0.055f));                                       // the handle
+  d = Union(d, Circle(p - glm::vec2(0.f, -0.41f), 0.08f));
+  return d;
+}
+
+float Locket(glm::vec2 p) {
+  const glm::vec2 at{0.f, -0.12f};
+  constexpr float k = 0.78f;
+  float d = Heart((p - at) / k) * k;                                                            // the case
+  d = Union(d, Ring(p, {0.f, 0.2f}, 0.07f, 0.035f));                                            // its loop
+  d = Union(d, Segment(p, {-0.05f, 0.25f}, {-0.34f, 0.46f}, 0.018f));                           // the chain
+  d = Union(d, Segment(p, {0.05f, 0.25f}, {0.34f, 0.46f}, 0.018f));
+  return d;
+}
+
+float Bell(glm::vec2 p) {
+  float d = Union(Circle(p - glm::vec2(0.f, 0.06f), 0.24f), Box(p - glm::vec2(0.f, -0.1f), {0.24f, 0.16f}));
+  d = Union(d, Triangle(p, {-0.24f, -0.12f}, {-0.36f, -0.3f}, {-0.2f, -0.3f}));                 // the flare
+  d = Union(d, Triangle(p, {0.24f, -0.12f}, {0.36f, -0.3f}, {0.2f, -0.3f}));
+  d = Union(d, RoundBox(p - glm::vec2(0.f, -0.29f), {0.36f, 0.035f}, 0.02f));                   // the lip
+  d = Union(d, Circle(p - glm::vec2(0.f, -0.4f), 0.07f));                                       // the clapper
+  d = Union(d, Ring(p, {0.f, 0.36f}, 0.08f, 0.04f));                                            // the handle
+  return d;
+}
+
 float Distance(std::string_view shape, glm::vec2 p) {
   if (shape == "circle" || shape == "dot") return Circle(p, 0.48f);
   if (shape == "ring") return Subtract(Circle(p, 0.48f), Circle(p, 0.36f));
@@ -83,7 +141,20 @@ float Distance(std::string_view shape, glm::vec2 p) {
   if (shape == "check") return Union(Segment(p, {-0.36f, 0.02f}, {-0.1f, -0.26f}, 0.08f), Segment(p, {-0.1f, -0.26f}, {0.38f, 0.3f}, 0.08f));
   if (shape == "diamond") return (std::abs(p.x) + std::abs(p.y) - 0.48f) * 0.70710678f;
   if (shape == "coin") return Union(Subtract(Circle(p, 0.48f), Circle(p, 0.4f)), Circle(p, 0.3f));
+  if (shape == "candle") return Candle(p);
+  if (shape == "musicbox") return MusicBox(p);
+  if (shape == "photograph") return Photograph(p);
+  if (shape == "rattle") return Rattle(p);
+  if (shape == "locket") return Locket(p);
+  if (shape == "bell") return Bell(p);
   return Box(p, {0.5f, 0.5f});  // rect, and anything unknown
+}
+
+// The edge of the view: clear in the middle, deepening smoothly towards the corners.
+float VignetteCoverage(glm::vec2 p) {
+  const float r = glm::length(p * glm::vec2(1.f, 1.15f));
+  const float t = std::clamp((r - 0.22f) / 0.5f, 0.f, 1.f);
+  return t * t * (3.f - 2.f * t);
 }
 
 }  // namespace
@@ -91,7 +162,8 @@ float Distance(std::string_view shape, glm::vec2 p) {
 const std::vector<std::string_view>& SpriteShapeNames() {
   static const std::vector<std::string_view> names = {"rect",     "rounded", "circle", "dot",   "ring",  "key",
                                                       "heart",    "star",    "triangle", "arrow", "cross", "check",
-                                                      "diamond",  "coin"};
+                                                      "diamond",  "coin",    "candle", "musicbox", "photograph",
+                                                      "rattle",   "locket",  "bell",   "vignette"};
   return names;
 }
 
@@ -104,11 +176,11 @@ std::vector<std::uint8_t> GenerateSpriteMask(std::string_view shape, int size) {
   size = std::max(size, 1);
   std::vector<std::uint8_t> mask(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
   const float pixel = 1.f / static_cast<float>(size);
+  const bool soft = shape == "vignette";
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const glm::vec2 p{(static_cast<float>(x) + 0.5f) * pixel - 0.5f, 0.5f - (static_cast<float>(y) + 0.5f) * pixel};
-      const float d = Distance(shape, p);
-      const float coverage = std::clamp(0.5f - d / pixel, 0.f, 1.f);
+      const float coverage = soft ? VignetteCoverage(p) : std::clamp(0.5f - Distance(shape, p) / pixel, 0.f, 1.f);
       mask[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)] =
           static_cast<std::uint8_t>(std::lround(coverage * 255.f));
     }

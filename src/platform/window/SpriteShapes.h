@@ -1,6 +1,7 @@
 #pragma once
-// Generated pictures for UI images: sprites name a shape (rect, circle, key, ...) rather
-// than a file. Each becomes a square coverage mask that the image's colour tints.
+// Generated pictures for UI images: sprites name a shape (rect, circle, key, candle, bell,
+// vignette ...) rather than a file. Each becomes a square coverage mask that the image's
+// colour tints.
 
 #include <cstdint>
 #include <string_view>

@@ -188,6 +188,8 @@ UiFrame BuildUiFrame(const Engine& engine, glm::vec2 windowPixels, UiPointerLook
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const auto& a, const auto& b) { return a.second->sortOrder < b.second->sortOrder; });
   for (const auto& [object, canvas] : canvases) {
+    // While the game is suspended (a full-screen ad is up) only the top canvas takes the pointer.
+    if (engine.Suspended() && object == canvases.back().first) frame.hits.clear();
     const CanvasScale scale = FitCanvas(*object, *canvas, windowPixels);
     Builder b{frame, look, scale, scale.size.x * scale.size.y, {}};
     b.Visit(*object, {0.f, 0.f, b.scale.size.x, b.scale.size.y}, {}, true);

@@ -81,7 +81,8 @@ struct UiFrame {
 };
 
 /// @brief Lays out every enabled Canvas on an active object (by sortOrder, then creation
-/// order) and its active elements with enabled components, parents before children.
+/// order) and its active elements with enabled components, parents before children. While
+/// the engine is suspended only the top canvas has hits.
 [[nodiscard]] UiFrame BuildUiFrame(const Engine& engine, glm::vec2 windowPixels, UiPointerLook look = {});
 
 /// @brief The slider value for a pointer at x over the slider's rectangle (ends included).

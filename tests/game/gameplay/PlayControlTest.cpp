@@ -12,6 +12,7 @@
 #include "MissionScene.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/UI.h"
+#include "platform/services/AdScreen.h"
 
 using gameplay_test::BuildMissionScene;
 using gameplay_test::MissionScene;
@@ -54,6 +55,21 @@ TEST_F(PlayControl, PauseShowsThePanelAndFreezesTime) {
   const double before = m.t.engine.time().time();
   m.t.Steps(30);
   EXPECT_DOUBLE_EQ(m.t.engine.time().time(), before);
+}
+
+TEST_F(PlayControl, AnAdClosedOverThePausePanelLeavesTheLevelPaused) {
+  m.s.manager->Pause();
+  auto& screen = services::AdScreenOf(m.t.engine);
+  screen.ShowFullScreen({.network = "mediation network", .countdownSeconds = 1.f}, {});
+  m.t.Steps(61);
+  ASSERT_NE(screen.CloseControl(), nullptr);
+  screen.CloseControl()->Click();
+  m.t.Steps(5);
+  EXPECT_FALSE(m.t.engine.Suspended());
+  EXPECT_FLOAT_EQ(Scale(), 0.f) << "the ad screen leaves the time scale to the game";
+  EXPECT_TRUE(m.s.pausePanel->ActiveInHierarchy());
+  m.s.manager->Resume();
+  EXPECT_FLOAT_EQ(Scale(), 1.f);
 }
 
 TEST_F(PlayControl, ResumeRunsTimeAgainAndHidesThePanel) {

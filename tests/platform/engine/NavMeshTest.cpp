@@ -396,3 +396,29 @@ TEST(NavMesh, ConcurrentQueriesAgree) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Answers to the same question are kept between queries; a new mesh must answer anew.
+TEST(NavMeshKeptAnswers, ARebuiltOrClearedMeshAnswersTheSameQuestionAnew) {
+  NavMesh mesh;
+  ASSERT_TRUE(mesh.Build({Floor({0.f, 0.f, 0.f}, 5.f, 5.f)}, NavBuildSettings{}));
+  const glm::vec3 asked(1.f, 0.6f, 1.f);
+  const auto low = mesh.ClosestPoint(asked);
+  ASSERT_TRUE(low);
+  EXPECT_NEAR(low->y, 0.f, kCellTolerance);
+  EXPECT_EQ(mesh.ClosestPoint(asked), low) << "the same question, the same answer";
+  ASSERT_TRUE(mesh.Build({Floor({0.f, 1.f, 0.f}, 5.f, 5.f)}, NavBuildSettings{}));
+  const auto high = mesh.ClosestPoint(asked);
+  ASSERT_TRUE(high);
+  EXPECT_NEAR(high->y, 1.f, kCellTolerance) << "rule: a rebuilt mesh does not answer from the old one";
+  std::vector<glm::vec3> corners;
+  ASSERT_TRUE(mesh.FindPath(asked, {2.f, 1.f, 2.f}, corners));
+  EXPECT_NEAR(corners.front().y, 1.f, kCellTolerance);
+  mesh.Clear();
+  EXPECT_FALSE(mesh.ClosestPoint(asked)) << "rule: a cleared mesh answers nothing";
+}
+
+}  // namespace
+}  // namespace engine

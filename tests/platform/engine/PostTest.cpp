@@ -86,7 +86,7 @@ TEST(PostTest, WorkPostedToAnEngineThatIsGoneIsDroppedNeverRun) {
   EXPECT_FALSE(engine::Poster{}.Post([] {})) << "a default poster delivers nowhere";
 }
 
-TEST(PostTest, ThreadsPostingAtOnceLoseNothingAndKeepEachThreadsOrder) {
+TEST(PostThreadTest, PostingAtOnceLosesNothingAndKeepsEachThreadsOrder) {
   TestEngine t;
   constexpr int kThreads = 4;
   constexpr int kEach = 2000;
@@ -115,7 +115,7 @@ TEST(PostTest, ThreadsPostingAtOnceLoseNothingAndKeepEachThreadsOrder) {
   }
 }
 
-TEST(PostTest, ThreadsPostingWhileTheEngineGoesAwayNeverRunTheirWork) {
+TEST(PostThreadTest, PostingWhileTheEngineGoesAwayNeverRunsTheWork) {
   std::atomic<int> ran{0};
   std::atomic<bool> stop{false};
   std::vector<std::thread> threads;

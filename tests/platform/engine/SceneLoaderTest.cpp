@@ -71,6 +71,16 @@ struct Marker : engine::Component {
   int id = 0;
 };
 
+// Numbers with gaps and a negative one: names and numbers must not be confused with positions.
+enum class Shade : std::int32_t { Dusk = 2, Night = 7, Dawn = -1 };
+enum class Unlisted { One };
+
+struct Lamp : engine::Component {
+  Shade shade = Shade::Dusk;
+  std::vector<Shade> steps;
+  Unlisted unlisted = Unlisted::One;
+};
+
 void RegisterTestTypes(engine::TypeRegistry& r) {
   r.Record<Item>("Item").Field("name", &Item::name).Field("count", &Item::count).Range(0, 99).Field("spot", &Item::spot);
   r.Component<Probe>("Probe")
@@ -105,6 +115,11 @@ void RegisterTestTypes(engine::TypeRegistry& r) {
         if (p.label == "bad") rep.Problem(p, "label must not be 'bad'");
       });
   r.Component<Marker>("Marker").Field("id", &Marker::id);
+  r.Enum<Shade>("Shade", {{"Dusk", Shade::Dusk}, {"Night", Shade::Night}, {"Dawn", Shade::Dawn}});
+  r.Component<Lamp>("Lamp")
+      .Field("shade", &Lamp::shade)
+      .Field("steps", &Lamp::steps)
+      .Field("unlisted", &Lamp::unlisted);
 }
 
 bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
@@ -245,6 +260,19 @@ TEST_F(SceneFiles, AttachedSceneRunsEnabledComponentsOfActiveObjectsOnly) {
   EXPECT_EQ(gAwakes, 3);  // inactive objects are created too; templates never
 }
 
+TEST_F(SceneFiles, EnumerationValuesByNameOrNumber) {
+  std::string error;
+  ASSERT_TRUE(Stage(R"({"objects": [
+      {"name": "A", "components": [{"type": "Lamp", "shade": "Night", "steps": ["Dawn", 7, -1, 2]}]},
+      {"name": "B", "components": [{"type": "Lamp"}]}]})",
+                    error))
+      << error;
+  auto* a = Staged("A")->GetComponent<Lamp>();
+  EXPECT_EQ(a->shade, Shade::Night);
+  EXPECT_EQ(a->steps, (std::vector<Shade>{Shade::Dawn, Shade::Night, Shade::Dawn, Shade::Dusk}));
+  EXPECT_EQ(Staged("B")->GetComponent<Lamp>()->shade, Shade::Dusk);  // unset: the code's default
+}
+
 // ---------------------------------------------------------------------------------------
 // Bad files: the first error, with the file, the JSON path and what was expected
 
@@ -364,6 +392,23 @@ const BadCase kBadCases[] = {
     {"NegativeClipLength", R"({"assets": {"clips": {"beep": {"length": -1}}}})",
      "scenes/T.json: assets.clips.beep.length: expected a length of 0 seconds or more, found -1"},
     {"ObjectWithoutName", R"({"objects": [{"tag": "x"}]})", "scenes/T.json: objects[0]: the object has no \"name\""},
+    {"EnumUnknownName", R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "shade": "Noon"}]}]})",
+     "scenes/T.json: objects[0].components[0].shade: expected a Shade value: one of Dusk (2), Night (7), Dawn (-1), "
+     "by name or number; found 'Noon'"},
+    {"EnumNameInOtherCase", R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "shade": "night"}]}]})",
+     "scenes/T.json: objects[0].components[0].shade: expected a Shade value: one of Dusk (2), Night (7), Dawn (-1), "
+     "by name or number; found 'night'"},
+    {"EnumUnlistedNumber", R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "steps": [2, 1]}]}]})",
+     "scenes/T.json: objects[0].components[0].steps[1]: expected a Shade value: one of Dusk (2), Night (7), Dawn (-1), "
+     "by name or number; found 1"},
+    {"EnumFraction", R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "shade": 2.5}]}]})",
+     "scenes/T.json: objects[0].components[0].shade: expected a Shade value: one of Dusk (2), Night (7), Dawn (-1), "
+     "by name or number; found 2.5"},
+    {"EnumAsBoolean", R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "shade": true}]}]})",
+     "scenes/T.json: objects[0].components[0].shade: expected a Shade value: one of Dusk (2), Night (7), Dawn (-1), "
+     "by name or number; found true"},
+    {"EnumNotRegistered", R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "unlisted": 0}]}]})",
+     "scenes/T.json: objects[0].components[0].unlisted: this field's enumeration is not registered"},
     {"NameWithSlash", R"({"objects": [{"name": "A/B"}]})",
      "scenes/T.json: objects[0].name: object names may not contain '/' (links use it), found 'A/B'"},
     {"ChildNameNotString", R"({"objects": [{"name": "A", "children": [{"name": "B"}, {"name": "C"}, {"name": 3}]}]})",

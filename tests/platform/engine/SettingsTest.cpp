@@ -51,6 +51,28 @@ TEST_F(SettingsTest, MissingKeysGiveTheDefaultQuietly) {
   EXPECT_TRUE(sink->Entries().empty());
 }
 
+TEST(SettingsArrays, NumberPartsIndexArraysAndCountSaysHowManyElements) {
+  engine::Log log;
+  auto sink = std::make_shared<engine::MemorySink>();
+  log.AddSink(sink);
+  engine::Settings settings(log);
+  ASSERT_TRUE(settings.LoadText(R"({"list": [{"name": "a", "on": true}, {"name": "b"}], "plain": 3})", "b.json"));
+  EXPECT_EQ(settings.Count("list"), 2u);
+  EXPECT_EQ(settings.GetString("list.0.name"), "a");
+  EXPECT_TRUE(settings.GetBool("list.0.on"));
+  EXPECT_EQ(settings.GetString("list.1.name"), "b");
+  EXPECT_EQ(settings.GetString("list.2.name", "none"), "none") << "past the end is missing";
+  EXPECT_EQ(settings.GetString("list.x.name", "none"), "none") << "a word does not index an array";
+  EXPECT_EQ(settings.Count("nothing"), 0u);
+  settings.SetString("list.1.name", "c");
+  EXPECT_EQ(settings.GetString("list.1.name"), "c") << "a setter keeps the array";
+  EXPECT_EQ(settings.Count("list"), 2u);
+  EXPECT_TRUE(sink->Entries().empty());
+  EXPECT_EQ(settings.Count("plain"), 0u);
+  ASSERT_EQ(sink->Entries().size(), 1u);
+  EXPECT_EQ(sink->Entries()[0].message, "settings: b.json: plain: expected an array, found a number");
+}
+
 struct WrongCase {
   const char* name;
   const char* key;

@@ -120,6 +120,7 @@ struct LookCase {
   float sensitivity;
   float yaw;
   float pitch;
+  bool invert = false;
 };
 
 class ControllerLook : public Controller, public ::testing::WithParamInterface<LookCase> {};
@@ -127,6 +128,7 @@ class ControllerLook : public Controller, public ::testing::WithParamInterface<L
 TEST_P(ControllerLook, TurnsTheBodyAndPitchesTheCameraWithinTheLimits) {
   const LookCase& c = GetParam();
   p.controller->lookSensitivity = c.sensitivity;
+  p.controller->invertLook = c.invert;
   t.input->held.look = c.perFrame;
   t.Steps(c.frames);
   EXPECT_NEAR(p.controller->Yaw(), c.yaw, 1e-3f);
@@ -146,7 +148,9 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ControllerLook,
                                            LookCase{"PitchUp", {0.f, 2.f}, 10, 1.f, 0.f, 20.f},
                                            LookCase{"PitchHeldAtTheUpperLimit", {0.f, 10.f}, 20, 1.f, 0.f, 80.f},
                                            LookCase{"PitchHeldAtTheLowerLimit", {0.f, -10.f}, 20, 1.f, 0.f, -80.f},
-                                           LookCase{"SensitivityScales", {1.f, 1.f}, 10, 2.5f, 25.f, 25.f}),
+                                           LookCase{"SensitivityScales", {1.f, 1.f}, 10, 2.5f, 25.f, 25.f},
+                                           LookCase{"InvertedLookTurnsPitchOnly", {3.f, 2.f}, 10, 1.f, 30.f, -20.f, true},
+                                           LookCase{"InvertedLookHeldAtTheLimit", {0.f, -10.f}, 20, 1.f, 0.f, 80.f, true}),
                          [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
 
 TEST(ControllerStart, TakesItsStartingViewFromTheScene) {
@@ -284,6 +288,45 @@ TEST(ControllerInput, DisabledControllerGivesNoInput) {
   t.Steps(5);
   EXPECT_EQ(p.body->Position(), glm::vec3(0.f));
   EXPECT_EQ(p.controller->FrameInput().move, glm::vec2(0.f));
+}
+
+}  // namespace
+
+namespace {
+
+// The view ray is cast once for the longest reach and shared: every ask must still answer as
+// a ray of its own length cast at that moment would.
+TEST(ControllerViewRay, SharedRayAnswersEachReachAndSeesEveryChange) {
+  KitEngine t;
+  PlayerParts p = BuildPlayer(t.engine, RigOptions{glm::vec3(0.f), true});
+  p.pickUp->pickDistance = 4.f;
+  p.controller->interactDistance = 2.f;
+  engine::SceneObject& wall = Wall(t.engine, "Wall", {0.f, kit_testing::kEyeHeight, 3.f}, {2.f, 2.f, 0.2f});
+  auto fresh = [&](float reach) {
+    return t.engine.physics().Raycast(p.controller->ViewOrigin(), p.controller->ViewDirection(), reach, false,
+                                      p.body);
+  };
+  auto same = [&](float reach, const char* rule) {
+    const auto got = p.controller->ViewRay(reach);
+    const auto expected = fresh(reach);
+    ASSERT_EQ(got.has_value(), expected.has_value()) << rule;
+    if (got) {
+      EXPECT_EQ(got->collider, expected->collider) << rule;
+      EXPECT_EQ(got->distance, expected->distance) << rule;
+    }
+  };
+  same(2.f, "the face at 2.9 m is out of a 2 m reach");
+  same(4.f, "and within a 4 m one");
+  same(1.f, "a shorter ask after a longer one");
+  wall.SetPosition({0.f, kit_testing::kEyeHeight, 1.5f});
+  same(2.f, "a wall that moved is met where it is now");
+  wall.GetComponent<engine::BoxCollider>()->SetEnabled(false);
+  same(4.f, "a wall switched off is not met");
+  wall.GetComponent<engine::BoxCollider>()->SetEnabled(true);
+  p.controller->SetLook(90.f, 0.f);
+  same(4.f, "a turned view casts anew");
+  p.controller->SetLook(0.f, 0.f);
+  same(6.f, "a reach longer than any cast so far casts anew");
 }
 
 }  // namespace

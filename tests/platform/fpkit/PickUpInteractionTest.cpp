@@ -10,6 +10,7 @@
 #include "platform/engine/UI.h"
 #include "platform/fpkit/KitRig.h"
 #include "platform/fpkit/PickUpInteraction.h"
+#include "platform/fpkit/ItemLabel.h"
 
 using kit_testing::BuildPlayer;
 using kit_testing::kEyeHeight;
@@ -71,6 +72,16 @@ TEST_F(PickUp, ShowsThePromptForAPickableObjectInView) {
   p.controller->promptLabel = label;
   t.Steps(1);
   EXPECT_EQ(label->text, "Pick up");
+}
+
+TEST_F(PickUp, ThePromptNamesALabelledItem) {
+  key->AddComponent<engine::ItemLabel>()->label = "the rusty key";
+  p.pickUp->pickPrompt = "Take";
+  t.Steps(1);
+  EXPECT_EQ(p.pickUp->prompt, "Take the rusty key");
+  key->GetComponent<engine::ItemLabel>()->label.clear();
+  t.Steps(1);
+  EXPECT_EQ(p.pickUp->prompt, "Take") << "an empty label leaves the plain prompt";
 }
 
 TEST_F(PickUp, PicksUpAndCarriesInFrontOfTheCamera) {

@@ -53,6 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
                       VoiceCase{"ButtonClick", "click", "buttonClick", SynthVoice::Switch},
                       VoiceCase{"JumpScare", "click", "jumpscare", SynthVoice::Sting},
                       VoiceCase{"UnknownIsAClick", "click", "whatever", SynthVoice::Click},
+                      VoiceCase{"HeartbeatIsNotAHit", "click", "heartbeat", SynthVoice::Heartbeat},
+                      VoiceCase{"ChaseGrowl", "click", "chaseGrowl", SynthVoice::Growl},
+                      VoiceCase{"MonsterStompIsNotAStep", "monster stomp", "monsterStep", SynthVoice::Stomp},
+                      VoiceCase{"HurtIsNotAStrike", "hurt", "playerHit", SynthVoice::Hurt},
                       VoiceCase{"UnknownSynthFallsToTheName", "theremin", "ghostWail", SynthVoice::Scream}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -87,7 +91,8 @@ TEST(ClipSynth, NotFiniteLengthsGiveNothing) {
 }
 
 TEST(ClipSynth, EveryVoiceIsAudibleAndInRange) {
-  for (const char* name : {"click", "chime", "coin", "sting", "strike", "switch", "door", "footstep", "scream", "ambient"}) {
+  for (const char* name : {"click", "chime", "coin", "sting", "strike", "switch", "door", "footstep", "scream", "ambient",
+                           "heartbeat", "growl", "stomp", "hurt"}) {
     const auto s = engine::SynthesizeClip(Clip(name, 1.5f), 22050);
     float peak = 0.f;
     for (float v : s) {

@@ -1,14 +1,18 @@
 // The pointer on the scene's UI: a click is a press and a release on the same button and
 // calls its bindings; sliders drag and call their change bindings with the value; hidden,
-// covered or dimmed controls do nothing.
+// covered or dimmed controls do nothing, and while a full-screen ad is up only its own
+// canvas takes the pointer.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FrameOverlay.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/UI.h"
+#include "platform/services/AdScreen.h"
 #include "platform/window/UiFrame.h"
 #include "platform/window/UiPointer.h"
 #include "support/TestEngine.h"
@@ -165,6 +169,64 @@ TEST_F(UiPointerTest, HoverFollowsThePointer) {
   EXPECT_EQ(pointer.Look().hovered, b);
   pointer.Move(f, {5, 5});
   EXPECT_EQ(pointer.Look().hovered, nullptr);
+}
+
+/// Suspends the game without drawing anything, so only the pointer's gate stands in the way.
+struct Suspender final : engine::FrameOverlay {
+  void OverlayUpdate(float) override {}
+  bool SuspendsGame() const override { return true; }
+};
+
+TEST_F(UiPointerTest, WhileTheGameIsSuspendedOnlyTheTopCanvasTakesThePointer) {
+  AddButton("Play", {0, 100}, "Play");
+  SceneObject& top = t.engine.CreateObject("Top");
+  top.AddComponent<engine::Canvas>()->sortOrder = 10;
+  SceneObject& quit = t.engine.CreateObject("Quit", &top);
+  auto* b = quit.AddComponent<Button>();
+  b->size = {200, 60};
+  b->position = {0, -100};
+  b->onClick.push_back(Bind("Hide"));
+  t.engine.SetOverlay(std::make_shared<Suspender>());
+  auto f = Frame();
+  EXPECT_FALSE(pointer.Down(f, At({0, 100}))) << "a canvas below the top one is out of reach";
+  pointer.Up(f, At({0, 100}));
+  EXPECT_TRUE(pointer.Down(f, At({0, -100})));
+  pointer.Up(f, At({0, -100}));
+  EXPECT_EQ(menu->calls, std::vector<std::string>{"Hide"});
+  t.engine.SetOverlay(nullptr);
+  panel->SetActive(true);
+  f = Frame();
+  pointer.Down(f, At({0, 100}));
+  pointer.Up(f, At({0, 100}));
+  EXPECT_EQ(menu->calls, (std::vector<std::string>{"Hide", "Play"})) << "the game back, its canvas too";
+}
+
+TEST_F(UiPointerTest, AFullScreenAdTakesEveryPressAndOnlyItsCloseControlClicks) {
+  AddButton("Play", {0, 0}, "Play");  // under the ad's card
+  AddButton("Corner", {540, 300}, "Play");  // under the close control, top right
+  auto& screen = services::AdScreenOf(t.engine);
+  bool closed = false;
+  screen.ShowFullScreen({.network = "direct network", .countdownSeconds = 1.f}, {{}, {}, [&](bool) { closed = true; }});
+  t.Steps(1);
+  ASSERT_TRUE(screen.FullScreenUp());
+  for (glm::vec2 p : {At({0, 0}), At({540, 300})}) {
+    pointer.Down(Frame(), p);
+    pointer.Up(Frame(), p);
+  }
+  EXPECT_TRUE(menu->calls.empty()) << "the game's buttons under the ad are not clicked";
+  t.Steps(60);
+  Button* close = screen.CloseControl();
+  ASSERT_NE(close, nullptr);
+  const glm::vec4 r = close->CanvasRect();
+  const glm::vec2 centre{r.x + r.z * 0.5f, 720.f - (r.y + r.w * 0.5f)};
+  EXPECT_TRUE(pointer.Down(Frame(), centre));
+  pointer.Up(Frame(), centre);
+  EXPECT_TRUE(closed) << "the close control takes the click";
+  EXPECT_TRUE(menu->calls.empty());
+  t.Steps(1);
+  pointer.Down(Frame(), At({0, 0}));
+  pointer.Up(Frame(), At({0, 0}));
+  EXPECT_EQ(menu->calls, std::vector<std::string>{"Play"}) << "the ad gone, the game's button clicks again";
 }
 
 }  // namespace

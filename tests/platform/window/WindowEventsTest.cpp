@@ -1,6 +1,6 @@
 // The game window's event handling, in process under a virtual display: SDL events pushed
 // into the real window reach the game as they would from a player. A click on a menu
-// button calls its binding, Esc pauses through the game's link, W walks, focus lost and
+// button calls its binding, Esc pauses through the game's link and a second Esc resumes, W walks, focus lost and
 // gained reach the components, and a press takes back the keyboard another window left with
 // nobody. Without a display these tests re-run themselves under xvfb-run.
 #include <gtest/gtest.h>
@@ -64,9 +64,16 @@ struct TestLink final : engine::GameLink {
   std::string Prompt() const override { return {}; }
   bool Pause() override {
     listener->Pause();
+    paused = true;
     return true;
   }
-  bool Resume() override { return false; }
+  bool Resume() override {
+    listener->calls.push_back("Resume");
+    paused = false;
+    return true;
+  }
+  bool Paused() const override { return paused; }
+  bool paused = false;
   engine::Engine& engine;
   Listener*& listener;
 };
@@ -207,6 +214,18 @@ TEST_F(WindowEvents, EscapeCallsThePauseBindingWhilePlaying) {
   Key(SDL_SCANCODE_ESCAPE, false);
   Frames(1);
   EXPECT_EQ(listener->calls, std::vector<std::string>{"Pause"});
+}
+
+TEST_F(WindowEvents, ASecondEscapeResumes) {
+  BuildPlayer();
+  Open();
+  Frames(2);
+  for (int i = 0; i < 3; ++i) {
+    Key(SDL_SCANCODE_ESCAPE, true);
+    Key(SDL_SCANCODE_ESCAPE, false);
+    Frames(1);
+  }
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"Pause", "Resume", "Pause"}));
 }
 
 TEST_F(WindowEvents, EscapeInAMenuDoesNothing) {

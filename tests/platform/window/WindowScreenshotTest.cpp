@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "XvfbRun.h"
+#include "game/SettingsKeys.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
@@ -98,6 +99,15 @@ void NotOneFlatColour(const Picture& p) {
   EXPECT_GT(p.DistinctColours(), 12) << "the picture is (nearly) one flat colour";
 }
 
+/// The brightest pixel in a rectangle given in shares of the picture.
+float Brightest(const Picture& p, float x0, float y0, float x1, float y1) {
+  float brightest = 0.f;
+  for (int y = static_cast<int>(y0 * p.height); y < static_cast<int>(y1 * p.height); ++y)
+    for (int x = static_cast<int>(x0 * p.width); x < static_cast<int>(x1 * p.width); ++x)
+      brightest = std::max(brightest, Picture::Luma(p.At(x, y)));
+  return brightest;
+}
+
 void JudgeMenu(const Picture& p) {
   NotOneFlatColour(p);
   // WindowMenu: a 640x460 panel in the middle of a near-black background, its title on top.
@@ -111,11 +121,7 @@ void JudgeMenu(const Picture& p) {
   const float title = p.ShareUnlike(panel, 0.3f, 0.21f, 0.7f, 0.33f);
   EXPECT_GT(title, 0.06f) << "no title text drawn";
   EXPECT_LT(title, 0.7f) << "the title region is a block, not text";
-  float brightest = 0.f;
-  for (int y = static_cast<int>(0.21f * p.height); y < static_cast<int>(0.33f * p.height); ++y)
-    for (int x = static_cast<int>(0.3f * p.width); x < static_cast<int>(0.7f * p.width); ++x)
-      brightest = std::max(brightest, Picture::Luma(p.At(x, y)));
-  EXPECT_GT(brightest, 0.6f) << "the title is not readable";
+  EXPECT_GT(Brightest(p, 0.3f, 0.21f, 0.7f, 0.33f), 0.6f) << "the title is not readable";
 }
 
 void JudgeLitRoom(const Picture& p) {
@@ -159,6 +165,18 @@ void JudgeLevelHud(const Picture& p) {
     EXPECT_GT(p.MeanLuma(0.f, y0, 1.f, y0 + 0.25f), 0.01f) << "a black band from " << y0 << " of the height";
 }
 
+// A full-screen test ad over the menu, its countdown over: the screen dimmed, the card in the
+// middle with "Test ad" on it, the close control lit in the top right corner.
+void JudgeFullScreenAd(const Picture& p) {
+  NotOneFlatColour(p);
+  EXPECT_LT(p.MeanLuma(0.f, 0.85f, 0.1f, 1.f), 0.05f) << "the screen around the ad is not dimmed";
+  const glm::vec3 card = p.At(static_cast<int>(0.23f * p.width), p.height / 2);
+  EXPECT_GT(Picture::Luma(card), 0.08f) << "no card";
+  EXPECT_LT(p.ShareUnlike(card, 0.22f, 0.45f, 0.28f, 0.7f, 0.04f), 0.02f) << "the card is not one colour";
+  EXPECT_GT(Brightest(p, 0.35f, 0.3f, 0.65f, 0.42f), 0.8f) << "\"Test ad\" is not readable";
+  EXPECT_GT(p.MeanLuma(0.83f, 0.06f, 0.96f, 0.13f), 0.6f) << "no close control in the corner";
+}
+
 class WindowScreenshots : public ::testing::TestWithParam<ShotCase> {};
 
 TEST_P(WindowScreenshots, PictureLooksRight) {
@@ -200,8 +218,43 @@ INSTANTIATE_TEST_SUITE_P(
                       ShotCase{"LevelFullScreenTall9x21", kShippedAssets, "Gameplay", 1.0, JudgeLevelHud, "",
                                "OpenGL ES 3.0 context", {720, 1680}, "--fullscreen"},
                       ShotCase{"LevelFullScreenUltraWide21x9", kShippedAssets, "Gameplay", 1.0, JudgeLevelHud, "",
-                               "OpenGL ES 3.0 context", {1680, 720}, "--fullscreen"}),
+                               "OpenGL ES 3.0 context", {1680, 720}, "--fullscreen"},
+                      ShotCase{"FullScreenAd", kTestAssets, "WindowMenu", 5.6, JudgeFullScreenAd,
+                               "HOLLOWVIGIL_TEST_AD=interstitial"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- The player's brightness ---
+
+// The brightness the menu stores (under the game's own key) lights the 3D view: the same lit
+// room is brighter at 2 and darker at 0.5 than at the house's own 1, and the HUD is not.
+TEST(WindowBrightness, TheStoredSettingLightsTheView) {
+  if (!window_test::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed: the windowed screenshots cannot be taken here";
+  testing_support::TempDir tmp("hv-window");
+  tmp.keepIfFailed = true;
+  auto shoot = [&](const char* name, float brightness) {
+    const fs::path data = tmp.path / name;
+    fs::create_directories(data);
+    if (brightness > 0.f) {
+      std::FILE* f = std::fopen((data / "prefs.json").c_str(), "w");
+      std::fprintf(f, "{\"%s\": {\"float\": %g}}\n", settings_keys::kBrightness, static_cast<double>(brightness));
+      std::fclose(f);
+    }
+    const fs::path shot = tmp.path / (std::string(name) + ".png");
+    const std::string cmd = std::string(window_test::kNoLeakCheck) + "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
+                            GameCommand(kTestAssets, "WindowHouse", data) + " --screenshot '" + shot.string() +
+                            "' --at 0.6 --quit-after";
+    const auto r = testing_support::RunCommand(cmd);
+    EXPECT_EQ(r.exitCode, 0) << cmd << "\n" << r.output;
+    Picture p;
+    EXPECT_TRUE(LoadPicture(shot, p)) << "cannot read " << shot;
+    return p.width > 0 ? p.MeanLuma(0.2f, 0.2f, 0.8f, 0.8f) : -1.f;
+  };
+  const float asMade = shoot("default", 0.f);
+  const float bright = shoot("bright", 2.f);
+  const float dim = shoot("dim", 0.5f);
+  EXPECT_GT(bright, asMade * 1.15f) << "at 2 the room should be brighter";
+  EXPECT_LT(dim, asMade * 0.9f) << "at 0.5 the room should be darker";
+}
 
 // --- Without a display ---
 

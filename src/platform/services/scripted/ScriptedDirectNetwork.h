@@ -16,7 +16,7 @@ namespace services {
 class ScriptedDirectNetwork final : public DirectNetwork, public ScriptedService {
  public:
   /// @brief The direct network's own adapter entry; its class name contains "MobileAds".
-  static constexpr const char* kOwnAdapter = "services.direct.MobileAds";
+  static constexpr const char* kOwnAdapter = kDirectOwnAdapter;
 
   ScriptedDirectNetwork(engine::Poster poster, std::shared_ptr<ServiceLog> log)
       : ScriptedService("direct", std::move(poster), std::move(log)) {}
