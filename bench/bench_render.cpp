@@ -9,10 +9,11 @@
 //                                  and one "bench_render: ... fps" line)
 //
 // A case draws the shipped Gameplay level (eleven rooms, lamps, the flashlight, fog and the
-// HUD) from the player's start: 30 frames to settle (shaders are compiled on first use),
-// then 300 timed frames of step, drawing and present. Needs a display large enough for the
+// HUD) while the player walks from the start, turning slowly: 30 frames to settle (shaders
+// are compiled on first use), then 300 timed frames of step, drawing and present. Needs a display large enough for the
 // largest size: run under `xvfb-run -a -s "-screen 0 1920x1080x24"`.
-// HV_BENCH_RENDER_SCENE=path/to/Scene.json draws that scene file instead.
+// HV_BENCH_RENDER_SCENE=path/to/Scene.json draws that scene file instead;
+// HV_BENCH_RENDER_SHOT=file.png writes the last frame drawn, to see what was timed.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -29,11 +30,14 @@
 #include <vector>
 
 #include "BuildConfig.h"
+#include "WindowSize.h"
 #include "app/WindowGameLink.h"
 #include "game/GameTypes.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/window/GameWindow.h"
+#include "platform/window/Screenshot.h"
 
 namespace {
 
@@ -46,8 +50,13 @@ constexpr int kStartRuns = 5;
 constexpr const char* kFpsLine = "bench_render: ";
 constexpr const char* kFirstFrameLine = "window: first frame on screen";
 
-struct Size {
-  int width = 1280, height = 720;
+using Size = bench::WindowSize;
+
+// Forward, turning right a little each frame (a full turn in the timed frames): the view sweeps over
+// rooms and doorways as in play, and the same way every run.
+class Walker final : public engine::InputSource {
+ public:
+  engine::InputState Poll() override { return {.move = {0.f, 1.f}, .look = {1.2f, 0.f}}; }
 };
 
 struct Case {
@@ -92,6 +101,7 @@ void BM_RenderFrames(benchmark::State& state) {
     return;
   }
   window->SetGame(std::make_shared<app::WindowGameLink>(e));  // the crosshair and prompt, as in play
+  e.SetInputSource(std::make_shared<Walker>());                 // in place of the window's devices
   auto frame = [&] {
     window->PumpEvents();
     e.Step(1.f / 60.f);
@@ -106,19 +116,13 @@ void BM_RenderFrames(benchmark::State& state) {
     frame();
     frameSeconds += std::chrono::duration<double>(Clock::now() - start).count();
   }
+  if (const char* shot = std::getenv("HV_BENCH_RENDER_SHOT"); shot && *shot) {
+    window->Render();
+    if (!engine::WritePng(shot, window->Capture(), error)) std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+  }
   const double fps = frameSeconds > 0.0 ? static_cast<double>(state.iterations()) / frameSeconds : 0.0;
   state.counters["fps"] = benchmark::Counter(fps);
   std::printf("%s%dx%d %.1f fps\n", kFpsLine, g_size.width, g_size.height, fps);
-}
-
-bool ParseSize(std::string_view text, Size& out) {
-  int w = 0, h = 0;
-  char rest = 0;
-  if (std::sscanf(std::string(text).c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 16 || h < 16 || w > 8192 ||
-      h > 8192)
-    return false;
-  out = {w, h};
-  return true;
 }
 
 std::string SelfPath() {
@@ -227,8 +231,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--size" && i + 1 < argc) {
-      if (!ParseSize(argv[++i], g_size)) {
-        std::fprintf(stderr, "bench_render: --size takes WIDTHxHEIGHT (16..8192 each), found '%s'\n", argv[i]);
+      if (!bench::ParseWindowSize(argv[++i], g_size)) {
+        std::fprintf(stderr, "bench_render: --size takes WIDTHxHEIGHT (%d..%d each), found '%s'\n",
+                     bench::kMinWindowSide, bench::kMaxWindowSide, argv[i]);
         return 2;
       }
       one = true;

@@ -22,7 +22,7 @@ static_assert(SceneView::kMaxSpotLights == 4, "the uSpot arrays hold 4 spots");
 
 struct SceneRenderer::Program {
   ShaderProgram shader;
-  int model = -1, viewProjection = -1, normalMatrix = -1, frame = -1, draw = -1, lights = -1;
+  int model = -1, viewProjection = -1, normalMatrix = -1, frame = -1, draw = -1, lights = -1, shadowMatrix = -1;
   int pointCount = -1, pointPosRange = -1, pointColor = -1, spotCount = -1, spotPosRange = -1, spotDir = -1,
       spotColor = -1, spotCone = -1;
   // What its uniforms hold already: the frame they were set in, the item, the lights.
@@ -49,6 +49,10 @@ glm::vec4 Cone(const SpotLightData& s) {
 
 float MaxComponent(glm::vec3 c) { return std::max({c.r, c.g, c.b}); }
 
+// Texture units of the lit pass.
+constexpr int kSurfaceUnit = 0;
+constexpr int kShadowUnit = 1;
+
 }  // namespace
 
 SceneRenderer::SceneRenderer()
@@ -68,6 +72,9 @@ bool SceneRenderer::Init(GlFlavor flavor, std::string& error) {
   flavor_ = flavor;
   programs_.clear();
   if (!ProgramFor(LitVariant{.general = true}, error)) return false;
+  // Without the map (a driver that cannot draw depth alone) the flashlight casts no shadows.
+  std::string shadowError;
+  shadowReady_ = shadow_.Init(flavor, shadowError);
   // The largest light set of its own needs the most inputs; where the driver cannot pass
   // that many, the general program draws everything.
   GLint vertexOut = 0, fragmentIn = 0;
@@ -109,6 +116,10 @@ SceneRenderer::Program* SceneRenderer::ProgramFor(const LitVariant& v, std::stri
   p->spotDir = s.Uniform("uSpotDir");
   p->spotColor = s.Uniform("uSpotColor");
   p->spotCone = s.Uniform("uSpotCone");
+  p->shadowMatrix = s.Uniform("uShadowMatrix");
+  glUseProgram(s.id());
+  glUniform1i(s.Uniform("uSurfaces"), kSurfaceUnit);
+  glUniform1i(s.Uniform("uShadow"), kShadowUnit);
   return programs_.emplace(v, std::move(p)).first->second.get();
 }
 
@@ -192,7 +203,7 @@ void SceneRenderer::SetLights(Program& p, const LitVariant& variant, const Light
     for (std::size_t i = 0; i < lights.spotCount; ++i) {
       const SpotLightData& s = view.spots[lights.spots[i]];
       slots[n++] = PosInvRange2(s.position, s.range);
-      slots[n++] = glm::vec4(s.direction, 0.f);
+      slots[n++] = glm::vec4(s.direction, lights.spots[i] == shadowSpot_ ? 1.f : 0.f);
       slots[n++] = glm::vec4(s.color, 0.f);
       slots[n++] = Cone(s);
     }
@@ -216,7 +227,7 @@ void SceneRenderer::SetLights(Program& p, const LitVariant& variant, const Light
   for (std::size_t i = 0; i < lights.spotCount; ++i) {
     const SpotLightData& s = view.spots[lights.spots[i]];
     spotPosRange[i] = PosInvRange2(s.position, s.range);
-    spotDir[i] = glm::vec4(s.direction, 0.f);
+    spotDir[i] = glm::vec4(s.direction, lights.spots[i] == shadowSpot_ ? 1.f : 0.f);
     spotColor[i] = glm::vec4(s.color, 0.f);
     spotCone[i] = Cone(s);
   }
@@ -229,15 +240,48 @@ void SceneRenderer::SetLights(Program& p, const LitVariant& variant, const Light
   }
 }
 
+int SceneRenderer::DrawShadowMap(const SceneView& view) {
+  // The spots come sorted with the ones the camera carries first.
+  if (!shadows || !shadowReady_ || view.spots.empty() || !view.spots[0].onCamera) return -1;
+  constexpr std::uint8_t kSpot = 0;
+  const glm::mat4 lamp = SpotShadowViewProjection(view.spots[kSpot]);
+  shadowMatrix_ = ShadowMapFromClip() * lamp;
+  shadow_.Begin(lamp);
+  // The casters are the opaque calls the spot reaches in view: the lamp is at the eye, so
+  // what it lights and the eye cannot see casts its shadow out of sight too.
+  unsigned vao = 0;
+  for (const DrawCall& call : drawList_.opaque()) {
+    if (call.item->onCamera) continue;
+    const LightSet& l = call.lights;
+    if (std::find(l.spots.begin(), l.spots.begin() + l.spotCount, kSpot) == l.spots.begin() + l.spotCount) continue;
+    const Mesh& mesh = MeshFor(call.mesh);
+    if (mesh.vao != vao) {
+      vao = mesh.vao;
+      glBindVertexArray(vao);
+    }
+    shadow_.Cast(call.item->model, call.firstIndex, call.indexCount > 0 ? call.indexCount : mesh.count);
+  }
+  glBindVertexArray(0);
+  shadow_.End();
+  return kSpot;
+}
+
 void SceneRenderer::Draw(const SceneView& view, glm::ivec2 pixels, float seconds) {
   const Atmosphere& a = atmosphere;
+  const bool scene = view.camera.present && !programs_.empty();
+  if (scene) {
+    drawList_.Build(view, a.fogDensity);
+    shadowSpot_ = DrawShadowMap(view);
+  }
   glViewport(0, 0, pixels.x, pixels.y);
   glClearColor(a.fogColor.r, a.fogColor.g, a.fogColor.b, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!view.camera.present || programs_.empty()) return;
+  if (!scene) return;
   ++frame_;
   if (!surfaces_) UploadSurfaces();
-  glActiveTexture(GL_TEXTURE0);
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadowReady_ ? shadow_.texture() : 0);
+  glActiveTexture(GL_TEXTURE0 + kSurfaceUnit);
   glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
 
   glEnable(GL_DEPTH_TEST);
@@ -261,8 +305,6 @@ void SceneRenderer::Draw(const SceneView& view, glm::ivec2 pixels, float seconds
   // The dither pattern moves by a phase each frame.
   const float shift = (seconds - std::floor(seconds)) * 61.f * (0.06711056f + 0.00583715f);
   frameSlots[kFrameDither] = glm::vec4(shift - std::floor(shift), 0.f, 0.f, 0.f);
-
-  drawList_.Build(view, a.fogDensity);
 
   // State already set by the previous call is not set again.
   Program* current = nullptr;
@@ -290,6 +332,7 @@ void SceneRenderer::Draw(const SceneView& view, glm::ivec2 pixels, float seconds
       p->haveLights = false;
       glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
       glUniform4fv(p->frame, kFrameSlots, glm::value_ptr(frameSlots[0]));
+      glUniformMatrix4fv(p->shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
     }
     if (!mesh || !(meshKey == call.mesh)) {
       mesh = &MeshFor(call.mesh);
@@ -334,6 +377,9 @@ void SceneRenderer::Draw(const SceneView& view, glm::ivec2 pixels, float seconds
   }
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
 }

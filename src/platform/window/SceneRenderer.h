@@ -1,9 +1,10 @@
 #pragma once
 // Draws the 3D view: the scene's shapes lit by a very low ambient light, the lamps (point
 // lights) and the flashlight (spot lights), fading into dark fog with distance, floors and
-// walls in their surface detail (SurfaceTextures). One pass,
-// lit per pixel by the few lights that reach each draw, each draw by a program made for its
-// light set (SceneShaders); needs a current GL context with the function table loaded.
+// walls in their surface detail (SurfaceTextures), the flashlight's shadows from its depth
+// map (SpotShadow, drawn first). Then one pass, lit per pixel by the few lights that reach
+// each draw, each draw by a program made for its light set (SceneShaders); needs a current
+// GL context with the function table loaded.
 
 #include <cstdint>
 #include <future>
@@ -16,6 +17,7 @@
 #include "platform/window/SceneShaders.h"
 #include "platform/window/SceneView.h"
 #include "platform/window/Shader.h"
+#include "platform/window/SpotShadow.h"
 
 namespace engine {
 
@@ -47,6 +49,8 @@ class SceneRenderer {
   Atmosphere atmosphere;
   /// Each light set small enough by a program of its own (else every draw by the general one).
   bool programPerLightSet = true;
+  /// The flashlight (the spot the camera carries) casts shadows.
+  bool shadows = true;
   /// The player's brightness setting: multiplies the exposure (1 as the house was made).
   float brightness = 1.f;
 
@@ -63,12 +67,20 @@ class SceneRenderer {
   Program* ProgramFor(const LitVariant& v, std::string& error);
   [[nodiscard]] LitVariant VariantFor(const LightSet& lights) const;
   void SetLights(Program& p, const LitVariant& variant, const LightSet& lights, const SceneView& view);
+  /// The map of the spot the camera carries, if any, from the frame's draw list; that
+  /// spot's index in the view, or -1 (no shadows this frame).
+  int DrawShadowMap(const SceneView& view);
 
   /// The surface textures, made on a worker from construction on and uploaded at the first
   /// frame: [layer][mip level] texels.
   void UploadSurfaces();
   std::future<std::vector<std::vector<std::vector<std::uint8_t>>>> surfaceTexels_;
   unsigned surfaces_ = 0;
+
+  SpotShadow shadow_;
+  bool shadowReady_ = false;
+  int shadowSpot_ = -1;
+  glm::mat4 shadowMatrix_{1.f};
 
   GlFlavor flavor_ = GlFlavor::Es30;
   bool fastPath_ = false;

@@ -15,6 +15,7 @@ uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uFrame[FRAME_SLOTS];
 uniform vec4 uDraw[DRAW_SLOTS];
+uniform mat4 uShadowMatrix;
 #if LIGHT_SLOTS > 0
 uniform vec4 uLights[LIGHT_SLOTS];
 flat out vec4 fLights[LIGHT_SLOTS];
@@ -22,6 +23,7 @@ flat out vec4 fLights[LIGHT_SLOTS];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vShadow;
 flat out vec4 fFrame[FRAME_SLOTS];
 flat out vec4 fDraw[DRAW_SLOTS];
 void main() {
@@ -29,6 +31,7 @@ void main() {
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   gl_Position = uViewProjection * world;
+  vShadow = uShadowMatrix * world;
   // The texture lies on the world's axes, seen along the face's main axis: floors and
   // ceilings by x and z, walls by their length and the height.
   vec3 an = abs(vNormal);
@@ -45,9 +48,11 @@ void main() {
 constexpr const char* kFragmentBody = R"(
 precision highp float;
 precision highp sampler2DArray;
+precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vShadow;
 flat in vec4 fFrame[FRAME_SLOTS];
 flat in vec4 fDraw[DRAW_SLOTS];
 #if LIGHT_SLOTS > 0
@@ -65,6 +70,7 @@ uniform vec4 uSpotColor[4];
 uniform vec4 uSpotCone[4];
 #endif
 uniform sampler2DArray uSurfaces;
+uniform sampler2DShadow uShadow;  // the flashlight's depth map (SpotShadow)
 out vec4 fragColor;
 
 // The surface: albedo and the highlight's strength, both scaled by the texture.
@@ -97,14 +103,16 @@ vec3 Point(vec3 n, vec3 v, vec4 posInvRange2, vec3 color) {
   return Shade(n, v, d * inversesqrt(max(dd, 1e-8)), color * att);
 }
 
-vec3 Spot(vec3 n, vec3 v, vec4 posInvRange2, vec3 dir, vec3 color, vec4 cone) {
+// dir.w is 1 for the spot that casts shadows, 0 for the others.
+vec3 Spot(vec3 n, vec3 v, vec4 posInvRange2, vec4 dir, vec3 color, vec4 cone) {
   vec3 d = posInvRange2.xyz - vWorld;
   float dd = dot(d, d);
   vec3 l = d * inversesqrt(max(dd, 1e-8));
   // The outer edge fades in, and a hot centre inside the cone, as a real torch has.
-  vec2 k = clamp(dot(-l, dir) * cone.xz + cone.yw, 0.0, 1.0);
+  vec2 k = clamp(dot(-l, dir.xyz) * cone.xz + cone.yw, 0.0, 1.0);
   k = k * k * (3.0 - 2.0 * k);
-  float att = Falloff(dd, posInvRange2.w) * k.x * (0.75 + 0.5 * k.y);
+  float lit = dir.w > 0.5 ? textureProj(uShadow, vShadow) : 1.0;
+  float att = Falloff(dd, posInvRange2.w) * k.x * (0.75 + 0.5 * k.y) * lit;
   return Shade(n, v, l, color * att);
 }
 
@@ -147,7 +155,7 @@ void main() {
   if (uSpotCount > 0) {
     int i = 0;
     do {
-      c += Spot(n, v, uSpotPosRange[i], uSpotDir[i].xyz, uSpotColor[i].rgb, uSpotCone[i]);
+      c += Spot(n, v, uSpotPosRange[i], uSpotDir[i], uSpotColor[i].rgb, uSpotCone[i]);
     } while (++i < uSpotCount);
   }
 #else
@@ -155,7 +163,7 @@ void main() {
   for (int i = 0; i < POINTS; ++i) c += Point(n, v, fLights[2 * i], fLights[2 * i + 1].rgb);
 #endif
 #if SPOT
-  c += Spot(n, v, fLights[SPOT_AT], fLights[SPOT_AT + 1].xyz, fLights[SPOT_AT + 2].rgb, fLights[SPOT_AT + 3]);
+  c += Spot(n, v, fLights[SPOT_AT], fLights[SPOT_AT + 1], fLights[SPOT_AT + 2].rgb, fLights[SPOT_AT + 3]);
 #endif
 #endif
   c += emissiveGlow.rgb;
@@ -199,7 +207,7 @@ int PointSlotsFor(int lamps) {
   return kFastPointLights;
 }
 
-int LitVaryingVectors(const LitVariant& v) { return 3 + kFrameSlots + kDrawSlots + LightSlots(v); }
+int LitVaryingVectors(const LitVariant& v) { return 4 + kFrameSlots + kDrawSlots + LightSlots(v); }
 
 std::string LitVertexSource(const LitVariant& v) { return Defines(v) + kVertexBody; }
 

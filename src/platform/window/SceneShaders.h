@@ -5,7 +5,8 @@
 // software rasteriser fetches a uniform for each pixel on its own, but a flat input once
 // per triangle. Other draws (more lamps, other spots) take the general program, which
 // loops over the lights in uniform arrays. Every surface takes its detail from one texture
-// array (SurfaceTextures), mapped by the world position seen along its face's main axis.
+// array (SurfaceTextures), mapped by the world position seen along its face's main axis;
+// the flashlight's light is shadowed by its depth map (SpotShadow).
 
 #include <compare>
 #include <cstddef>
@@ -55,8 +56,8 @@ enum DrawSlot : int {
 };
 
 /// @brief vec4 slots a point light takes in `uLights` (position and 1/range², colour) and a
-/// spot (position and 1/range², direction, colour, cone: outer scale and offset, inner
-/// scale and offset).
+/// spot (position and 1/range², direction and whether it casts shadows (1) or not (0),
+/// colour, cone: outer scale and offset, inner scale and offset).
 inline constexpr int kPointSlots = 2;
 inline constexpr int kSpotSlots = 4;
 

@@ -34,6 +34,7 @@ struct DrawItem {
   glm::vec4 color{0.8f, 0.8f, 0.8f, 1.f};
   glm::vec3 emissive{0.f};
   SurfaceKind surface = SurfaceKind::Plain;  // never Auto: chosen when the view is gathered
+  bool onCamera = false;  // carried by the camera's object (the hand, what it holds): casts no shadow
 };
 
 struct PointLightData {

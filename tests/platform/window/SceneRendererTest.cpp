@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -141,6 +142,72 @@ TEST_F(RendererOnGl, OwnProgramsDrawWhatTheGeneralOneDraws) {
         EXPECT_GT(MeanBrightness(own), MeanBrightness(dark) + 2.0) << points << " lamps, " << spots << " spots: unlit";
       }
     }
+}
+
+// The flashlight held up and to the right of the eye over a floor, a crate between it and
+// the floor: with shadows the floor behind the crate (seen from the lamp) goes dark, the
+// floor beside it keeps its light, and a lamp that is not carried casts nothing.
+struct ShadowScene {
+  engine::SceneView view = Room(0, 1);
+  glm::vec3 shaded{0.f}, open{0.f};  // floor points behind the crate and well clear of it
+
+  ShadowScene() {
+    view.items.resize(1);  // the floor alone, then a crate
+    engine::SpotLightData& s = view.spots[0];
+    s.position = {1.2f, 2.6f, -1.f};
+    const glm::vec3 crate{0.f, 0.5f, 1.2f};
+    s.direction = glm::normalize(crate - s.position);
+    s.cosOuter = std::cos(glm::radians(35.f));
+    s.cosInner = std::cos(glm::radians(20.f));
+    engine::DrawItem item = view.items[0];
+    item.model = glm::scale(glm::translate(glm::mat4(1.f), crate), glm::vec3(0.5f));
+    item.normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    view.items.push_back(item);
+    // Along the ray from the lamp through the crate's centre, down to the floor (y = 0).
+    const glm::vec3 ray = crate - s.position;
+    shaded = s.position + ray * (s.position.y / -ray.y);
+    open = crate + glm::vec3(-0.1f, -crate.y, -0.9f);  // in the beam, nearer the lamp than the crate
+  }
+};
+
+// The picture's brightness at the pixel where `world` lands, over a 3x3 patch.
+double BrightnessAt(const engine::Image8& image, const engine::SceneView& view, glm::vec3 world) {
+  const glm::vec4 clip = view.camera.projection * view.camera.view * glm::vec4(world, 1.f);
+  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+  const int cx = static_cast<int>((ndc.x * 0.5f + 0.5f) * static_cast<float>(kSize.x));
+  const int cy = static_cast<int>((ndc.y * 0.5f + 0.5f) * static_cast<float>(kSize.y));
+  double sum = 0;
+  int n = 0;
+  for (int y = std::max(cy - 1, 0); y <= std::min(cy + 1, kSize.y - 1); ++y)
+    for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, kSize.x - 1); ++x) {
+      // The image's rows run top to bottom, the viewport's bottom to top.
+      const std::size_t at = (static_cast<std::size_t>(kSize.y - 1 - y) * static_cast<std::size_t>(kSize.x) + static_cast<std::size_t>(x)) * 4;
+      sum += (image.rgba[at] + image.rgba[at + 1] + image.rgba[at + 2]) / 3.0;
+      ++n;
+    }
+  return n ? sum / n : 0.0;
+}
+
+TEST_F(RendererOnGl, TheFlashlightsShadowDarkensWhatTheCrateHides) {
+  std::string error;
+  ASSERT_TRUE(renderer->Init(engine::GlFlavor::Es30, error)) << error;
+  ShadowScene scene;
+  renderer->shadows = false;
+  const engine::Image8 unshadowed = Draw(*renderer, scene.view);
+  renderer->shadows = true;
+  const engine::Image8 shadowed = Draw(*renderer, scene.view);
+  if (std::getenv("HV_SHADOW_TEST_IMAGES")) {
+    engine::WritePng("/tmp/shadow_off.png", unshadowed, error);
+    engine::WritePng("/tmp/shadow_on.png", shadowed, error);
+  }
+  const double litBehind = BrightnessAt(unshadowed, scene.view, scene.shaded);
+  ASSERT_GT(litBehind, 20.0) << "the beam does not reach the floor behind the crate";
+  EXPECT_LT(BrightnessAt(shadowed, scene.view, scene.shaded), 0.5 * litBehind) << "no shadow behind the crate";
+  EXPECT_NEAR(BrightnessAt(shadowed, scene.view, scene.open), BrightnessAt(unshadowed, scene.view, scene.open), 2.0)
+      << "the floor clear of the crate lost light";
+  // The same lamp, not carried: nothing is shadowed.
+  scene.view.spots[0].onCamera = false;
+  EXPECT_LE(MaxDifference(Draw(*renderer, scene.view), unshadowed), 1);
 }
 
 // Re-runs the tests above inside a virtual display when this process has none.
