@@ -16,6 +16,7 @@
 // HV_BENCH_RENDER_SHOT=file.png writes the last frame drawn, to see what was timed.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,6 +76,13 @@ constexpr double kFirstFrameTargetMs = 300.0;
 
 Size g_size;
 
+double CpuSeconds() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
 void BM_RenderFrames(benchmark::State& state) {
   engine::EngineConfig cfg;
   cfg.loadBuildList = false;
@@ -111,6 +119,7 @@ void BM_RenderFrames(benchmark::State& state) {
   };
   for (int i = 0; i < kSettleFrames; ++i) frame();
   double frameSeconds = 0.0;
+  const double cpuStart = CpuSeconds();
   for (auto _ : state) {
     const auto start = Clock::now();
     frame();
@@ -121,8 +130,13 @@ void BM_RenderFrames(benchmark::State& state) {
     if (!engine::WritePng(shot, window->Capture(), error)) std::fprintf(stderr, "bench_render: %s\n", error.c_str());
   }
   const double fps = frameSeconds > 0.0 ? static_cast<double>(state.iterations()) / frameSeconds : 0.0;
+  // The processor time of every thread (the rasteriser's too) per frame: steadier than the
+  // frame rate on a busy machine, for comparing changes.
+  const double cpuMs = state.iterations() ? (CpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(state.iterations()) : 0.0;
   state.counters["fps"] = benchmark::Counter(fps);
-  std::printf("%s%dx%d %.1f fps\n", kFpsLine, g_size.width, g_size.height, fps);
+  state.counters["cpu_ms"] = benchmark::Counter(cpuMs);
+  std::printf("%s%dx%d %.1f fps (%.1f ms of processor time a frame)\n", kFpsLine, g_size.width, g_size.height, fps,
+              cpuMs);
 }
 
 std::string SelfPath() {

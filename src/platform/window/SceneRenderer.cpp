@@ -28,6 +28,7 @@ struct SceneRenderer::Program {
   // What its uniforms hold already: the frame they were set in, the item, the lights.
   std::uint64_t frameSet = 0;
   const DrawItem* item = nullptr;
+  float lod = -1.f;
   LightSet lightSet;
   bool haveLights = false;
 };
@@ -48,6 +49,14 @@ glm::vec4 Cone(const SpotLightData& s) {
 }
 
 float MaxComponent(glm::vec3 c) { return std::max({c.r, c.g, c.b}); }
+
+// The mip level of a surface texture `distance` metres away: texels to a pixel there, as a
+// power of two, in half levels (so the calls of one draw mostly share it).
+float SurfaceLevel(const SurfaceLook& look, float distance, float metresPerPixel) {
+  const float texel = look.metres / static_cast<float>(kSurfaceTextureSize);
+  const float ratio = std::max(distance, 0.f) * metresPerPixel / texel;
+  return ratio > 1.f ? std::round(2.f * std::log2(ratio)) * 0.5f : 0.f;
+}
 
 // Texture units of the lit pass.
 constexpr int kSurfaceUnit = 0;
@@ -142,8 +151,8 @@ void SceneRenderer::UploadSurfaces() {
     glTexImage3D(GL_TEXTURE_2D_ARRAY, static_cast<GLint>(l), GL_RGBA8, s, s, static_cast<GLsizei>(layers.size()), 0,
                  GL_RGBA, GL_UNSIGNED_BYTE, level.data());
   }
-  // One mip level per pixel, filtered within it: the software rasteriser's cost of blending
-  // two levels is not worth it on a dark house.
+  // One mip level per draw call (textureLod), filtered within it: the software rasteriser's
+  // cost of blending two levels is not worth it on a dark house.
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -294,6 +303,8 @@ void SceneRenderer::Draw(const SceneView& view, glm::ivec2 pixels, float seconds
   glCullFace(GL_BACK);
 
   const glm::mat4 vp = view.camera.projection * view.camera.view;
+  // How wide a pixel is a metre away, for the surface textures' mip levels.
+  const float metresPerPixel = 2.f / (std::max(std::abs(view.camera.projection[1][1]), 1e-3f) * static_cast<float>(std::max(pixels.y, 1)));
   glm::vec4 frameSlots[kFrameSlots];
   frameSlots[kFrameEyeFog] = glm::vec4(view.camera.position, a.fogDensity);
   frameSlots[kFrameAmbientExposure] = glm::vec4(a.ambient, a.exposure * brightness);
@@ -346,14 +357,18 @@ void SceneRenderer::Draw(const SceneView& view, glm::ivec2 pixels, float seconds
         glDisable(GL_CULL_FACE);
       culling = cull;
     }
-    if (p->item != &item) {
+    const SurfaceLook look = LookOf(item.surface);
+    const float lod = SurfaceLevel(look, call.distance, metresPerPixel);
+    if (p->item != &item || p->lod != lod) {
+      if (p->item != &item) {
+        glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(item.normalMatrix));
+      }
       p->item = &item;
-      glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(item.model));
-      glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(item.normalMatrix));
-      const SurfaceLook look = LookOf(item.surface);
+      p->lod = lod;
       const glm::vec4 draw[kDrawSlots] = {
           item.color, glm::vec4(item.emissive, 0.6f * std::clamp(MaxComponent(item.emissive), 0.f, 1.f)),
-          glm::vec4(static_cast<float>(look.layer), 1.f / look.metres, 0.f, 0.f)};
+          glm::vec4(static_cast<float>(look.layer), 1.f / look.metres, lod, 0.f)};
       glUniform4fv(p->draw, kDrawSlots, glm::value_ptr(draw[0]));
     }
     SetLights(*p, variant, call.lights, view);

@@ -139,7 +139,9 @@ void main() {
   float dist = dd * inv;
   if (dot(n, v) < 0.0) n = -n;  // planes and the inside of things are lit from the side seen
   // 128 in the texture stands for 1: the colour and the usual highlight as they are.
-  vec4 detail = texture(uSurfaces, vec3(vUv, fDraw[2].x)) * (255.0 / 128.0);
+  // The mip level is the draw's (by its distance), not the pixel's: cheaper on the software
+  // rasteriser than working it out from each quad of pixels.
+  vec4 detail = textureLod(uSurfaces, vec3(vUv, fDraw[2].x), fDraw[2].z) * (255.0 / 128.0);
   albedo = albedoAlpha.rgb * detail.rgb;
   gloss = 0.05 * detail.a;
   vec3 c = ambientExposure.rgb * albedo;

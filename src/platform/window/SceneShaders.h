@@ -51,7 +51,7 @@ enum FrameSlot : int {
 enum DrawSlot : int {
   kDrawAlbedo = 0,    // colour, alpha
   kDrawEmissiveGlow,  // emissive colour, how far the glow carries through the fog
-  kDrawSurface,       // the surface texture's layer, repeats per metre, unused, unused
+  kDrawSurface,       // the surface texture's layer, repeats per metre, mip level, unused
   kDrawSlots
 };
 

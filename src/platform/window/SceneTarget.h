@@ -7,8 +7,10 @@
 
 namespace engine {
 
-/// @brief The lit pass's pixels at most: a 1280x720 window is drawn as it is.
-inline constexpr long long kLitPixelBudget = 1280LL * 720LL;
+/// @brief The lit pass's pixels at most: 960x540, what two rasteriser threads shade sixty
+/// times a second with the textures and the flashlight's shadow; a 1280x720 window's 3D view
+/// is drawn at three quarters of its width and height, a 1920x1080 one's at half.
+inline constexpr long long kLitPixelBudget = 960LL * 540LL;
 
 /// @brief The size the 3D view is drawn at for a window of `window` pixels: the window's own
 /// when it has at most kLitPixelBudget pixels, else the same shape scaled down to that many.

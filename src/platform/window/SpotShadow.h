@@ -13,7 +13,7 @@
 namespace engine {
 
 /// @brief Texels on a side of the shadow map.
-inline constexpr int kShadowMapSize = 512;
+inline constexpr int kShadowMapSize = 256;
 /// @brief The map's near plane, metres from the lamp: the hand and the torch itself, nearer
 /// than this, cast nothing (they would darken the whole beam).
 inline constexpr float kShadowNear = 0.3f;
