@@ -6,7 +6,7 @@ takes the picture with --assets FOLDER --screenshot (see scripts/screenshots.sh)
     python3 tools/docs/stage_shots.py POSE OUT_DIR
 
 Poses:
-    house     the player in the living room, the flashlight on the side table and its shadow
+    house     the player at the dining table, the flashlight on a candle and its shadow on the table
     prompt    the player at the kitchen counter, looking at the rusty key within reach
     hit       the monster of the first mode beside the player in the foyer, striking hard
     settings  the main menu with its settings panel open
@@ -41,8 +41,8 @@ def component(o, kind):
 def house(scenes):
     s = scenes["Gameplay"]
     player = find(s["objects"], "Player")
-    player["position"], player["rotation"] = [13.7, 0, -4.9], [0, 160, 0]
-    find(s["objects"], "Player/Camera")["rotation"] = [22, 0, 0]
+    player["position"], player["rotation"] = [11.9, 0, 3.5], [0, -20, 0]
+    find(s["objects"], "Player/Camera")["rotation"] = [30, 0, 0]
 
 
 def prompt(scenes):
