@@ -1,8 +1,6 @@
 // The offscreen target of the 3D view for large windows, and the size it is drawn at.
 #include "platform/window/SceneTarget.h"
 
-#include <algorithm>
-#include <cmath>
 
 #include "platform/window/GlApi.h"
 
@@ -12,12 +10,11 @@ using namespace gl;
 
 glm::ivec2 LitResolution(glm::ivec2 window) {
   window = glm::max(window, glm::ivec2(1));
-  const double pixels = static_cast<double>(window.x) * static_cast<double>(window.y);
-  if (pixels <= static_cast<double>(kLitPixelBudget)) return window;
-  const double scale = std::sqrt(static_cast<double>(kLitPixelBudget) / pixels);
-  // Rounded down, so the budget holds.
-  return glm::max(glm::ivec2(static_cast<int>(std::floor(window.x * scale)), static_cast<int>(std::floor(window.y * scale))),
-                  glm::ivec2(1));
+  auto size = [&](int divisor) { return glm::max(window / divisor, glm::ivec2(1)); };
+  auto pixels = [](glm::ivec2 s) { return static_cast<long long>(s.x) * static_cast<long long>(s.y); };
+  int divisor = 1;
+  while (pixels(size(divisor)) > kLitPixelBudget) ++divisor;
+  return size(divisor);
 }
 
 SceneTarget::~SceneTarget() { Release(); }
@@ -60,7 +57,7 @@ bool SceneTarget::Bind(glm::ivec2 size) {
 void SceneTarget::StretchTo(glm::ivec2 window) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, window.x, window.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, window.x, window.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
