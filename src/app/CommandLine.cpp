@@ -95,6 +95,12 @@ std::filesystem::path DefaultDataDir() {
   return std::filesystem::current_path() / "hollowvigil-data";
 }
 
+std::filesystem::path DefaultCacheDir() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "hollowvigil";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".cache" / "hollowvigil";
+  return {};
+}
+
 ParseResult ParseCommandLine(int argc, const char* const* argv) {
   ParseResult result;
   RunOptions& o = result.options;
@@ -218,6 +224,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                               (o.headless ? "--headless" : o.checkScenes ? "--check-scenes" : "--autopilot") + ")");
   o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
   o.dataDirGiven = !dataDir.empty();
+  o.cacheDir = o.dataDirGiven ? o.dataDir : DefaultCacheDir();
   if (!assetsDir.empty()) o.assetsDir = assetsDir;
   if (!settings.empty()) o.settingsFile = settings;
   return result;

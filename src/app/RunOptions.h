@@ -19,6 +19,9 @@ struct RunOptions {
   std::optional<double> seconds;
   std::filesystem::path dataDir;
   bool dataDirGiven = false;  // --data-dir was on the command line (else dataDir is the default)
+  /// Derived files kept between runs (navigation meshes): the --data-dir folder, else the
+  /// default cache folder; a run on fresh data keeps using it. Empty: none kept.
+  std::filesystem::path cacheDir;
   std::filesystem::path assetsDir;
   std::filesystem::path settingsFile;
   std::uint64_t seed = 1;
@@ -45,5 +48,7 @@ struct ParseResult {
 [[nodiscard]] ParseResult ParseCommandLine(int argc, const char* const* argv);
 /// @brief $XDG_DATA_HOME/hollowvigil, else ~/.local/share/hollowvigil, else ./hollowvigil-data.
 [[nodiscard]] std::filesystem::path DefaultDataDir();
+/// @brief $XDG_CACHE_HOME/hollowvigil, else ~/.cache/hollowvigil, else empty (nothing is kept).
+[[nodiscard]] std::filesystem::path DefaultCacheDir();
 
 }  // namespace app

@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/AdSceneChecks.h"
 #include "app/AutopilotRun.h"
 #include "app/GameRun.h"
 #include "app/HeadlessRun.h"
@@ -21,6 +24,7 @@ std::unique_ptr<engine::Engine> MakeGameEngine(const RunOptions& options, std::s
   engine::EngineConfig cfg;
   cfg.assetsDir = options.assetsDir;
   cfg.dataDir = options.dataDir;
+  cfg.cacheDir = options.cacheDir;
   cfg.settingsFile = options.settingsFile;
   cfg.seed = options.seed;
   cfg.logSinks.push_back(std::move(sink));
@@ -67,7 +71,11 @@ int CheckScenes(const RunOptions& options) {
       std::printf("%s: the build list is empty or missing\n", file.c_str());
     return 1;
   }
+  // Every scene first: the ad checks need facts from the whole build (the manager's banner
+  // places come from the start-up scene, banners asked for anywhere stay up afterwards).
   int problems = 0;
+  std::vector<std::pair<std::string, engine::StagedScene>> scenes;
+  AdBuildFacts ads;
   for (const auto& name : list) {
     auto file = e->AssetsDir() / "scenes" / (name + ".json");
     engine::StagedScene staged;
@@ -77,10 +85,16 @@ int CheckScenes(const RunOptions& options) {
       ++problems;
       continue;
     }
+    if (ads.spots.empty()) ads.spots = ManagerAdSpots(staged);
+    ads.bannersShown = ads.bannersShown || CarriesBannerPlacement(staged);
+    scenes.emplace_back(name, std::move(staged));
+  }
+  for (const auto& [name, staged] : scenes) {
     engine::ValidationReport report;
     report.scene = name + ".json";
     engine::ValidateStaged(*e, staged, report);
     CheckReachability(*e, staged, report);
+    CheckAdScreens(*e, staged, ads, report);
     for (const auto& p : report.Problems()) std::printf("%s\n", p.c_str());
     problems += static_cast<int>(report.Problems().size());
   }

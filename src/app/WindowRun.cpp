@@ -1,6 +1,6 @@
-// Windowed run: opens the game window (without a display the same engine carries on under
-// the autopilot, headless), steps the engine on real time, draws each frame and takes the
-// screenshots asked for on the command line. Depends on platform/window for SDL and GL.
+// Windowed run: opens the game window, steps the engine on real time, draws each frame and
+// takes the screenshots asked for on the command line. Built into the window module with
+// platform/window (SDL and GL), which the executable loads only for a windowed run.
 #include "app/WindowRun.h"
 
 #include <algorithm>
@@ -11,10 +11,9 @@
 #include <thread>
 #include <utility>
 
-#include "app/AutopilotRun.h"
 #include "app/GameRun.h"
-#include "app/ProblemSink.h"
 #include "app/RunLoop.h"
+#include "app/WindowedRun.h"
 #include "platform/engine/Clock.h"
 #include "app/WindowGameLink.h"
 #include "platform/engine/Device.h"
@@ -53,26 +52,13 @@ void ShowTestAds(engine::Engine& engine, std::string_view what) {
 }
 }  // namespace
 
-int RunWindowed(const RunOptions& options) {
-  int code = 0;
-  auto run = GameRun::Open(options, std::make_shared<engine::ConsoleSink>(), GameRun::Data::AsGiven, code);
-  if (!run) return code;
-  std::string error;
-  if (auto window = WindowRun::Open(run->engine(), options, error)) return run->Play(*window);
-
-  std::fprintf(stderr, "hollowvigil: cannot open the game window: %s; the autopilot plays headless instead\n",
-               error.c_str());
-  // The same engine carries on: the autopilot's lines are the report now, and it plays as a
-  // first-time player on data of its own unless --data-dir named some.
-  run->SetLogSink(std::make_shared<ProblemSink>());
-  if (!run->UseFreshDataUnlessGiven()) return 1;
-  AutopilotRun pilot(run->engine(), options);
-  code = run->Play(pilot);
-  if (!options.screenshots.empty()) {
-    std::fprintf(stderr, "hollowvigil: no screenshots written (they need the window)\n");
-    return code ? code : 1;
-  }
-  return code;
+// The module's entry point: the window for `run`, played to its end; false with `error` when
+// it cannot open (no display, no usable GL context), and the run is left as it was.
+extern "C" bool hv_play_in_window(GameRun& run, const RunOptions& options, std::string& error, int& exitCode) {
+  auto window = WindowRun::Open(run.engine(), options, error);
+  if (!window) return false;
+  exitCode = run.Play(*window);
+  return true;
 }
 
 std::unique_ptr<WindowRun> WindowRun::Open(engine::Engine& engine, const RunOptions& options, std::string& error) {

@@ -1,7 +1,6 @@
 #pragma once
-// The windowed run: the game in an SDL2 window with OpenGL ES 3, sound, keyboard, mouse and
-// on-screen controls; screenshots on request. Without a display it says so and the same
-// engine carries on headless under the autopilot.
+// The window driver: the game in an SDL2 window with OpenGL ES 3, sound, keyboard, mouse and
+// on-screen controls; screenshots on request. Lives in the window module (see WindowedRun.h).
 
 #include <chrono>
 #include <filesystem>
@@ -17,9 +16,6 @@
 #include "platform/window/Screenshot.h"
 
 namespace app {
-
-/// @brief Real-time frames until the window closes or the game quits. Exit code.
-int RunWindowed(const RunOptions& options);
 
 /// @brief The window driver: events before each frame, the frame's real time as its delta,
 /// drawing, screenshots and pacing after it.

@@ -3,7 +3,7 @@
 
 #include "app/RunOptions.h"
 #include "app/Runs.h"
-#include "app/WindowRun.h"
+#include "app/WindowedRun.h"
 
 int main(int argc, char** argv) {
   app::ParseResult parsed = app::ParseCommandLine(argc, argv);

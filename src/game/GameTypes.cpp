@@ -9,6 +9,7 @@
 #include "game/hazards/HazardTypes.h"
 #include "game/hazards/ModeTypes.h"
 #include "game/hazards/SwitchTypes.h"
+#include "game/placements/PlacementTypes.h"
 #include "game/remoteconfig/RemoteConfigTypes.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/fpkit/KitTypes.h"
@@ -25,4 +26,5 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterRemoteConfigTypes(registry);
   RegisterAdsTypes(registry);
   RegisterAnalyticsTypes(registry);
+  RegisterPlacementTypes(registry);
 }

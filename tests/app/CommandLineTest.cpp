@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -187,6 +189,52 @@ TEST(CommandLineDataDir, TheDefaultFolderIsCheckedToo) {
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_THAT(r.output, HasSubstr("cannot write in the data folder " + (file / "hollowvigil").string()));
   EXPECT_THAT(r.output, HasSubstr("choose another with --data-dir"));
+}
+
+}  // namespace
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back after it.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(CommandLineCacheDir, KeptMeshesGoToTheDataFolderGivenElseTheUsersCacheFolder) {
+  {
+    ScopedEnv cache("XDG_CACHE_HOME", "/somewhere/cache");
+    EXPECT_EQ(ParseArgs({"--headless", "--data-dir", "/tmp/mine"}).options.cacheDir, "/tmp/mine");
+    EXPECT_EQ(ParseArgs({"--headless", "--autopilot"}).options.cacheDir, "/somewhere/cache/hollowvigil");
+  }
+  {
+    ScopedEnv cache("XDG_CACHE_HOME", "");
+    ScopedEnv home("HOME", "/home/player");
+    EXPECT_EQ(ParseArgs({"--headless"}).options.cacheDir, "/home/player/.cache/hollowvigil");
+  }
+  {
+    ScopedEnv cache("XDG_CACHE_HOME", nullptr);
+    ScopedEnv home("HOME", nullptr);
+    EXPECT_EQ(ParseArgs({"--headless"}).options.cacheDir, "") << "nowhere to keep them: nothing is kept";
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Without a display the windowed run says so and its engine carries on headless under the
-// autopilot, with its report and, without --data-dir, on data of its own, so the player's
-// prefs stay as they were.
+// Without a display (or without the window module beside the executable) the windowed run
+// says so and its engine carries on headless under the autopilot, with its report and,
+// without --data-dir, on data of its own, so the player's prefs stay as they were. Headless
+// runs never load the window libraries.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "BuildConfig.h"
 #include "support/RunGame.h"
 #include "support/TempDir.h"
 
@@ -38,6 +40,32 @@ TEST(WindowFallback, TheAutopilotPlaysOnDataOfItsOwnAndLeavesThePlayersPrefsAlon
   EXPECT_EQ(ReadAll(prefs), players) << "the player's prefs were written";
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(prefs.parent_path()), {}), 1)
       << "nothing else in the player's folder";
+}
+
+TEST(WindowFallback, WithoutTheWindowModuleTheRunSaysSoAndPlaysHeadless) {
+  testing_support::TempDir dir("hv-nomodule");
+  const auto lone = dir.path / "hollowvigil";
+  std::filesystem::copy_file(HV_HOLLOWVIGIL_EXE, lone);
+  const auto r = testing_support::RunCommand("'" + lone.string() + "' --start-scene Gameplay --seconds 0.5 --data-dir '" +
+                                             (dir.path / "data").string() + "' --assets '" + HV_DEFAULT_ASSETS_DIR + "'");
+  EXPECT_THAT(r.output, HasSubstr("hollowvigil: cannot open the game window: cannot load the window module: " +
+                                  (dir.path / "hollowvigil-window.so").string()))
+      << r.output;
+  EXPECT_THAT(r.output, HasSubstr("the autopilot plays headless instead"));
+  EXPECT_THAT(r.output, HasSubstr("[00:00.0] scene \"Gameplay\""));
+  EXPECT_EQ(r.exitCode, 1) << "stuck after half a second: " << r.output;
+}
+
+TEST(WindowFallback, AHeadlessRunLoadsNoWindowLibrary) {
+  testing_support::TempDir dir("hv-headless-libs");
+  for (const char* args : {"--headless --frames 5", "--headless --autopilot --start-scene Gameplay --frames 5"}) {
+    const auto r = testing_support::RunGame(std::string(args) + " --data-dir '" + dir.path.string() + "'",
+                                            "LD_DEBUG=libs");
+    EXPECT_GE(r.exitCode, 0) << "the run ended normally: " << r.output;
+    EXPECT_THAT(r.output, HasSubstr("calling init:")) << "the loader's trace is there to read";
+    EXPECT_THAT(r.output, testing::Not(HasSubstr("libSDL2"))) << args;
+    EXPECT_THAT(r.output, testing::Not(HasSubstr("hollowvigil-window.so"))) << args;
+  }
 }
 
 }  // namespace

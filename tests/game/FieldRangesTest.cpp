@@ -42,6 +42,7 @@ const FieldRange kRanges[] = {
     {"Splash", "timeToLoad", 1, 10},
     {"MenuManager", "timeToLoad", 1, 6},
     {"MissionManager", "timeToLoad", 1, 10},
+    {"RewardedLoadingAds", "loadingTime", 1, 30},
 };
 
 enum class Edge { AtLow, BelowLow, AtHigh, AboveHigh };

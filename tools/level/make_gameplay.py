@@ -750,6 +750,60 @@ def button(name, label, op, pos, size=(320, 64), color=(0.28, 0.05, 0.05, 1)):
                          text("Label", label, size, font=28)])
 
 
+def interstitial(*switches):
+    """The interstitial placement of a panel: asks for an ad each time the panel is shown."""
+    c = {"type": "ShowInterstitialAdsScipt"}
+    c.update({switch: True for switch in switches})
+    return c
+
+
+def break_button(name, label, op, pos, color=(0.28, 0.05, 0.05, 1)):
+    return obj(name, comps=[{"type": "Button", "anchor": [0.5, 0.5], "position": list(pos), "size": [360, 64],
+                             "onClick": [bind("GameLogic/UiClicks", "AudioSource", "Play"),
+                                         bind("HUD/AdBreak", "InapLoop", op)]}],
+               children=[image("Background", sprite="panel", color=color, stretch=True),
+                         text("Label", label, (360, 64), font=26)])
+
+
+def break_panel(name, title, line, first, second):
+    """One panel of the gameplay ad break: the game is frozen behind it until a button is pressed."""
+    return obj(name, active=False, comps=[{"type": "UIElement", "stretch": True}], children=[
+        image("Dim", stretch=True, color=(0, 0, 0, 0.82), raycast=True),
+        image("Box", (760, 360), (0, 10), sprite="panel", color=(0.05, 0.04, 0.05, 0.96)),
+        text("Title", title, (720, 80), (0, 120), font=52, color=(0.78, 0.12, 0.1, 1)),
+        text("Line", line, (700, 40), (0, 60), font=24, color=(0.75, 0.68, 0.62, 1)),
+        first, second,
+    ])
+
+
+def ad_break():
+    """The gameplay ad break: its countdown label under the health bar, the overlay of the last
+    seconds and the break panels. Last child of the HUD, so it draws above every other panel."""
+    panels = [
+        break_panel("BreakPanel0", "A SHORT BREAK", "The house can wait a moment. Can you?",
+                    break_button("AdButton", "Watch an ad, then go on", "InapCross", (0, -20)),
+                    break_button("GoOnButton", "Go on", "Cross", (0, -100), color=(0.12, 0.11, 0.12, 1))),
+        break_panel("BreakPanel1", "THE HOUSE HOLDS ITS BREATH", "Something stopped on the stairs. Listen.",
+                    break_button("GoOnButton", "Go on", "Cross", (0, -20), color=(0.12, 0.11, 0.12, 1)),
+                    break_button("AdButton", "Watch an ad, then go on", "InapCross", (0, -100))),
+    ]
+    return obj("AdBreak", comps=[
+        {"type": "UIElement", "stretch": True, "raycastTarget": False},
+        {"type": "InapLoop", "inappanels": [ref(f"HUD/AdBreak/{p['name']}") for p in panels],
+         "adbreak": ref("HUD/AdBreak/Overlay"), "breaktime": ref("HUD/AdBreak/Overlay/Seconds", "Text"),
+         "time": ref("HUD/AdBreak/AdIn", "Text")}], children=[
+        text("AdIn", "", (250, 26), (-112, -84), anchor=(1, 1), pivot=(1, 1), font=18,
+             color=(0.62, 0.58, 0.54, 0.85), align="right"),
+        # Under the label, clear of the objective line and the level's messages.
+        image("Overlay", (300, 80), (-24, -116), anchor=(1, 1), pivot=(1, 1), sprite="panel",
+              color=(0.05, 0.04, 0.05, 0.88), active=False,
+              children=[text("Caption", "An ad break in", (280, 30), (0, 16), font=20,
+                             color=(0.75, 0.68, 0.62, 1)),
+                        text("Seconds", "", (280, 36), (0, -16), font=30, color=(0.85, 0.1, 0.08, 1))]),
+        *panels,
+    ])
+
+
 def message_panel(name, label, seconds, color, pos=(0, -40), size=(660, 72), anchor=(0.5, 1), pivot=(0.5, 1),
                   font=26, extra=()):
     return obj(name, active=False, comps=[
@@ -759,6 +813,9 @@ def message_panel(name, label, seconds, color, pos=(0, -40), size=(660, 72), anc
         {"type": "offobject", "off": True, "destory": False, "time": seconds}, *extra],
         children=[image("Background", sprite="panel", color=color, stretch=True),
                   text("Label", label, size, font=font)])
+
+
+INTRO = "Night falls. The house wants back what it hid: carry each thing to its red circle."
 
 
 def hud():
@@ -816,15 +873,27 @@ def hud():
                       (0.05, 0.05, 0.07, 0.92), pos=(0, 80), size=(900, 120), anchor=(0.5, 0.5),
                       pivot=(0.5, 0.5), font=28,
                       extra=[{"type": "MissionCompleteMessage", "label": ref("HUD/MissionCompletePanel/Label"),
-                              "messages": OPENED}]),
-        obj("PausePanel", active=False, comps=[{"type": "UIElement", "stretch": True}], children=[
+                              "messages": OPENED},
+                             # It tells the next mission in: that mission's intro, and a level done.
+                             interstitial("IsSecondGameIntroAd", "IsLevelCompleteAds")]),
+        # The night's first words, shown as the level starts; they go by themselves.
+        obj("IntroPanel", comps=[
+            {"type": "UIElement", "anchor": [0.5, 0.5], "pivot": [0.5, 0.5], "position": [0, 80],
+             "size": [900, 120], "raycastTarget": False},
+            {"type": "offobject", "off": True, "destory": False, "time": 4.5},
+            interstitial("IsFirstGameIntroAd")], children=[
+            image("Background", sprite="panel", color=(0.05, 0.05, 0.07, 0.92), stretch=True),
+            text("Label", INTRO, (900, 120), font=28)]),
+        obj("PausePanel", active=False, comps=[{"type": "UIElement", "stretch": True}, interstitial("IsPauesAds")],
+            children=[
             image("Dim", stretch=True, color=(0, 0, 0, 0.78), raycast=True),
             text("Title", "PAUSED", (700, 100), (0, 170), font=72, color=(0.78, 0.12, 0.1, 1)),
             button("ResumeButton", "Resume", "Resume", (0, 40)),
             button("RetryButton", "Start over", "Retry", (0, -40)),
             button("HomeButton", "Main menu", "Home", (0, -120)),
         ]),
-        obj("FailPanel", active=False, comps=[{"type": "UIElement", "stretch": True}], children=[
+        obj("FailPanel", active=False, comps=[{"type": "UIElement", "stretch": True}, interstitial("IsLevelFailAds")],
+            children=[
             image("Dim", stretch=True, color=(0.1, 0, 0, 0.88), raycast=True),
             text("Title", "YOU DID NOT SURVIVE THE NIGHT", (1100, 100), (0, 150), font=60,
                  color=(0.85, 0.1, 0.08, 1)),
@@ -833,7 +902,8 @@ def hud():
             button("RetryButton", "Try again", "Retry", (0, -20)),
             button("HomeButton", "Main menu", "Home", (0, -100)),
         ]),
-        obj("LoadingPanel", active=False, comps=[{"type": "UIElement", "stretch": True}], children=[
+        obj("LoadingPanel", active=False, comps=[{"type": "UIElement", "stretch": True},
+                                                 interstitial("IsGameOtherAds")], children=[
             image("Black", stretch=True, color=(0.01, 0.01, 0.015, 1), raycast=True),
             text("Caption", "Loading...", (600, 60), (0, 60), font=40, color=(0.8, 0.75, 0.7, 1)),
             obj("Bar", comps=[{"type": "UIElement", "anchor": [0.5, 0.5], "position": [0, -20],
@@ -845,6 +915,7 @@ def hud():
             ]),
             text("Percent", "0%", (200, 40), (0, -70), font=28, color=(0.8, 0.75, 0.7, 1)),
         ]),
+        ad_break(),
     ])
 
 

@@ -115,7 +115,9 @@ def text(name, label, size, pos, font, color):
 
 
 def screen():
-    return obj("Canvas", comps=[{"type": "Canvas", "referenceSize": [1280, 720]}], children=[
+    # The screen of a level done, on the way back to the menu: its interstitial placement.
+    placement = {"type": "ShowInterstitialAdsScipt", "IsMainMenuFiveAds": True, "IsLevelCompleteAds": True}
+    return obj("Canvas", comps=[{"type": "Canvas", "referenceSize": [1280, 720]}, placement], children=[
         obj("Shade", comps=[{"type": "Image", "sprite": "solid", "anchor": [0.5, 1], "pivot": [0.5, 1],
                              "size": [1280, 300], "color": [0, 0, 0, 0.55], "raycastTarget": False}]),
         text("Title", "YOU ESCAPED", (1000, 110), (0, 250), 92, (0.9, 0.78, 0.6, 1)),

@@ -34,6 +34,12 @@ void AdPilot::Frame() {
     skip_ = p.rewarded && rng_.Value() < kSkipShare;
     clicker_ = Clicker{};  // a new ad: its own clock starts again
     ctx_.narrator.AdOnScreen(what_);
+    // The video the player asked for to double the coins: watched for its reward, always.
+    if (p.rewarded && ctx_.coinVideo == CoinVideo::Asked) {
+      ctx_.coinVideo = CoinVideo::Watching;
+      skip_ = false;
+      ctx_.narrator.CoinVideoOnScreen();
+    }
   }
   if (seconds > kGiveUpSeconds) {
     ctx_.Finish(false, fmt::format("stuck: the full-screen ad ({}) offered no way out in {:.0f} s", what_, seconds));

@@ -1,7 +1,8 @@
 #pragma once
 // The pilot of a full-screen ad, the overlay a player deals with before the scene again: it
 // waits for the ad's close control and presses it as a player would (a click on the button).
-// A rewarded video it watches to the end, or now and then (by seed) skips early. While an ad
+// A rewarded video it watches to the end, or now and then (by seed) skips early; the coin
+// video the menu asked for it always watches to the end. While an ad
 // is up the game's clock stands still, so its waits run on the ad's own clock.
 
 #include <cstdint>

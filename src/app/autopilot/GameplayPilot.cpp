@@ -8,6 +8,7 @@ namespace app::autopilot {
 
 GameplayPilot::GameplayPilot(RunContext& ctx)
     : ScenePilot(ctx),
+      breaks_(ctx),
       watch_(ctx),
       panels_(ctx),
       chooser_(ctx),
@@ -25,6 +26,10 @@ GameplayPilot::GameplayPilot(RunContext& ctx)
 void GameplayPilot::Frame() {
   input = {};
   mover_.BeginFrame();
+  if (auto inBreak = breaks_.Frame()) {
+    activity_ = *inBreak;
+    return;
+  }
   const auto sight = Sight::Look(ctx_.engine);
   if (!sight) {
     activity_ = "looking for the player in the level";

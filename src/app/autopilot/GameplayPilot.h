@@ -1,11 +1,13 @@
 #pragma once
-// The level's pilot: each frame it looks, notices what happened, and then, in this order of
-// need, works the panels after a death or during a restart, resumes a paused game, or plays:
+// The level's pilot: each frame it ends an ad break first (its panel lies over everything),
+// else looks, notices what happened, and then, in this order of need, works the panels after
+// a death or during a restart, resumes a paused game, or plays:
 // chooses a goal, works at it, keeps away from the monster, gets unstuck. It starts the level
 // again when the run gets nowhere. The parts it drives each keep to one concern.
 
 #include <string>
 
+#include "app/autopilot/AdBreakPanels.h"
 #include "app/autopilot/Flight.h"
 #include "app/autopilot/GoalChooser.h"
 #include "app/autopilot/GoalWork.h"
@@ -32,6 +34,7 @@ class GameplayPilot final : public ScenePilot {
   void Idle(const Sight& s);
   void GiveUpGoal(const std::string& why);
 
+  AdBreakPanels breaks_;
   LevelWatch watch_;
   LevelPanels panels_;
   GoalChooser chooser_;

@@ -1,5 +1,5 @@
-// The main menu's pilot: presses Play, then picks a mode among the buttons that Play
-// brought up. Depends on the screen reading only.
+// The main menu's pilot: takes the coin offer, presses Play, then picks a mode among the
+// buttons that Play brought up. Depends on the coin offer and the screen reading.
 #include "app/autopilot/MenuPilot.h"
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 
 namespace app::autopilot {
 
-MenuPilot::MenuPilot(RunContext& ctx) : ScenePilot(ctx) {
+MenuPilot::MenuPilot(RunContext& ctx) : ScenePilot(ctx), coins_(ctx) {
   if (ctx_.won && ctx_.config.returnToMenu) {
     ctx_.narrator.BackAtMenu();
     ctx_.Finish(true, "escaped and came back to the main menu");
@@ -16,6 +16,8 @@ MenuPilot::MenuPilot(RunContext& ctx) : ScenePilot(ctx) {
 }
 
 void MenuPilot::Frame() {
+  // The overlay lies over the menu: its buttons are not the player's until it is done with.
+  if (!played_ && coins_.Work(InScene())) return;
   const auto buttons = PressableButtons(ctx_.engine);
   if (!played_) {
     engine::Button* play = ButtonLabelled(buttons, {"play", "start"});
@@ -48,8 +50,9 @@ void MenuPilot::Frame() {
 }
 
 std::string MenuPilot::Doing() const {
-  return chosen_ ? "waiting for the level to load from the menu"
-                 : (played_ ? "choosing a mode in the menu" : "looking for the Play button in the menu");
+  if (chosen_) return "waiting for the level to load from the menu";
+  if (played_) return "choosing a mode in the menu";
+  return coins_.Over() ? "looking for the Play button in the menu" : coins_.Doing();
 }
 
 }  // namespace app::autopilot

@@ -1,10 +1,12 @@
 #pragma once
-// The main menu: Play, then one of the modes (the run's seed picks which); after the escape,
-// arriving here ends a run that came through the front end.
+// The main menu: first the coin offer (see CoinOffer), then Play, then one of the modes (the
+// run's seed picks which); after the escape, arriving here ends a run that came through the
+// front end.
 
 #include <vector>
 
 #include "app/autopilot/Clicker.h"
+#include "app/autopilot/CoinOffer.h"
 #include "app/autopilot/ScenePilot.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/UI.h"
@@ -19,6 +21,7 @@ class MenuPilot final : public ScenePilot {
 
  private:
   static constexpr double kReadSeconds = 1.0;
+  CoinOffer coins_;
   Clicker clicker_;
   Clicker modeClicker_;
   bool played_ = false;

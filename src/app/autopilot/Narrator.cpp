@@ -34,6 +34,20 @@ void Narrator::MenuPressed(const std::string& label) const { Say("menu: pressed 
 
 void Narrator::ModeChosen(const std::string& label) const { Say("menu: chose the mode " + Quoted(label)); }
 
+void Narrator::RewardOverlayPressed(const std::string& label, int code) const {
+  Say(fmt::format("reward overlay: pressed {} (reward code {})", Quoted(label), code));
+}
+
+void Narrator::NoRewardedVideo(double seconds) const {
+  Say(fmt::format("reward overlay: no rewarded video came in {:.1f} s", seconds));
+}
+
+void Narrator::RewardOverlayClosed(const std::string& label) const {
+  Say("reward overlay: pressed " + Quoted(label));
+}
+
+void Narrator::Coins(int coins) const { Say(fmt::format("menu: {} coins", coins)); }
+
 void Narrator::BackAtMenu() const { Say("back at the main menu"); }
 
 void Narrator::Escaped(const std::string& scene) const { Say("escaped: " + Quoted(scene) + " is loaded"); }
@@ -45,6 +59,14 @@ void Narrator::AdOnScreen(const std::string& what) const { Say("ad: \"Test ad\" 
 void Narrator::AdClosed(const std::string& label, double seconds, bool watchedToEnd) const {
   Say(fmt::format("ad: pressed {} after {:.1f} s ({})", Quoted(label), seconds,
                   watchedToEnd ? "watched to the end" : "before the end, no reward"));
+}
+
+void Narrator::CoinVideoOnScreen() const { Say("ad: the coin video: watching it to the end"); }
+
+void Narrator::AdBreakShown(const std::string& panel) const { Say("ad break: " + Quoted(panel) + " is shown"); }
+
+void Narrator::AdBreakEnded(const std::string& label, const std::string& op) const {
+  Say("ad break: pressed " + Quoted(label) + " (" + op + ")");
 }
 
 void Narrator::HitTaken(float health) const { Say(fmt::format("hit taken: health {:g}", health)); }

@@ -28,6 +28,13 @@ class Narrator {
   void NoInternet(const std::string& shown) const;
   void MenuPressed(const std::string& label) const;
   void ModeChosen(const std::string& label) const;
+  /// @brief The reward overlay's control labelled `label` pressed, asking for reward `code`.
+  void RewardOverlayPressed(const std::string& label, int code) const;
+  /// @brief No video came `seconds` after asking.
+  void NoRewardedVideo(double seconds) const;
+  void RewardOverlayClosed(const std::string& label) const;
+  /// @brief The wallet's balance after the coin offer.
+  void Coins(int coins) const;
   void BackAtMenu() const;
   void Escaped(const std::string& scene) const;
   void WinScenePressed(const std::string& label) const;
@@ -37,6 +44,8 @@ class Narrator {
   void AdOnScreen(const std::string& what) const;
   /// @brief Its close control, labelled `label`, pressed after `seconds` on screen.
   void AdClosed(const std::string& label, double seconds, bool watchedToEnd) const;
+  /// @brief The ad on screen is the coin video asked for: it is watched to the end.
+  void CoinVideoOnScreen() const;
 
   // What happens in the level.
   void HitTaken(float health) const;
@@ -52,6 +61,11 @@ class Narrator {
   void ChainComplete() const;
   void RatTook(const std::string& item) const;
   void Died(const glm::vec3& where, float health) const;
+
+  // The level's ad break.
+  void AdBreakShown(const std::string& panel) const;
+  /// @brief Its button labelled `label` pressed, doing `op` (InapCross or Cross).
+  void AdBreakEnded(const std::string& label, const std::string& op) const;
 
   // What the player does in the level.
   void Resumed() const;

@@ -16,6 +16,10 @@ namespace app::autopilot {
 /// One frame of an autopilot run: the run loop's fixed step.
 using app::kFrameStep;
 
+/// Where the menu's coin-doubling video stands: asked for through the reward overlay, then on
+/// screen (the ad's pilot watches it to the end, whatever the seed), then over.
+enum class CoinVideo { NotAsked, Asked, Watching, Over };
+
 struct RunContext {
   RunContext(engine::Engine& e, AutopilotConfig c, Autopilot::Reporter r);
   RunContext(const RunContext&) = delete;  // the narrator keeps this context's clock
@@ -29,6 +33,7 @@ struct RunContext {
   int deaths = 0;
   int retries = 0;
   int restarts = 0;  // from the pause menu, when stuck
+  CoinVideo coinVideo = CoinVideo::NotAsked;
   bool won = false;
   bool done = false;
   bool succeeded = false;

@@ -43,4 +43,11 @@ engine::Button* ButtonDoing(const std::vector<engine::Button*>& buttons, const c
   return nullptr;
 }
 
+engine::Button* ButtonDoing(const std::vector<engine::Button*>& buttons, const char* op, int arg) {
+  for (engine::Button* b : buttons)
+    for (const engine::Binding& binding : b->onClick)
+      if (binding.op == op && binding.intArg == arg) return b;
+  return nullptr;
+}
+
 }  // namespace app::autopilot

@@ -29,5 +29,7 @@ namespace app::autopilot {
 
 /// @brief A button that does `op` when clicked (for unlabelled ones).
 [[nodiscard]] engine::Button* ButtonDoing(const std::vector<engine::Button*>& buttons, const char* op);
+/// @brief A button that does `op` with the integer argument `arg` (a reward code).
+[[nodiscard]] engine::Button* ButtonDoing(const std::vector<engine::Button*>& buttons, const char* op, int arg);
 
 }  // namespace app::autopilot

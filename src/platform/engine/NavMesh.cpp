@@ -204,6 +204,13 @@ NavMesh::NavMesh(NavMesh&&) noexcept = default;
 NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
 
 bool NavMesh::Build(const std::vector<NavBox>& boxes, const NavBuildSettings& settings, std::string* error) {
+  std::vector<unsigned char> tile;
+  return BuildTile(boxes, settings, tile, error) && LoadTile(tile, error);
+}
+
+bool NavMesh::BuildTile(const std::vector<NavBox>& boxes, const NavBuildSettings& settings,
+                        std::vector<unsigned char>& tile, std::string* error) {
+  tile.clear();
   if (!CheckSettings(settings, error)) return false;
 
   std::vector<float> verts;
@@ -361,6 +368,17 @@ bool NavMesh::Build(const std::vector<NavBox>& boxes, const NavBuildSettings& se
                            std::to_string(pmesh->npolys) + " polygons)");
   }
   std::unique_ptr<unsigned char, DtDataDeleter> data(rawData);
+  tile.assign(data.get(), data.get() + dataSize);
+  return true;
+}
+
+bool NavMesh::LoadTile(std::span<const unsigned char> tile, std::string* error) {
+  if (tile.size() < sizeof(dtMeshHeader)) return Fail(error, "tile data of " + std::to_string(tile.size()) + " bytes is too short");
+  // Detour keeps and frees the bytes it is given, so they are copied into its own allocation.
+  std::unique_ptr<unsigned char, DtDataDeleter> data(static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM)));
+  if (!data) return Fail(error, "out of memory for the tile data");
+  std::memcpy(data.get(), tile.data(), tile.size());
+  const int dataSize = static_cast<int>(tile.size());
 
   DtMeshPtr mesh(dtAllocNavMesh());
   if (!mesh) return Fail(error, "out of memory for the navigation mesh");

@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ class NavMesh {
 
   /// @brief Builds the mesh from `boxes`. On failure returns false, fills `error` and keeps the old mesh.
   bool Build(const std::vector<NavBox>& boxes, const NavBuildSettings& settings, std::string* error = nullptr);
+  /// @brief The finished Detour tile for `boxes`, without touching any mesh: the same bytes
+  /// for the same boxes and settings, so they may be kept and loaded later. False with `error`.
+  static bool BuildTile(const std::vector<NavBox>& boxes, const NavBuildSettings& settings,
+                        std::vector<unsigned char>& tile, std::string* error = nullptr);
+  /// @brief Replaces the mesh with one made from tile bytes of BuildTile. On failure returns
+  /// false, fills `error` and keeps the old mesh.
+  bool LoadTile(std::span<const unsigned char> tile, std::string* error = nullptr);
   /// @brief Drops the mesh; queries then fail until the next successful Build.
   void Clear();
   [[nodiscard]] bool IsBuilt() const;

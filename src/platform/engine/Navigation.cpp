@@ -7,12 +7,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "BuildConfig.h"
 #include "platform/engine/Angles.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/NavMeshCache.h"
 #include "platform/engine/Physics.h"
 
 namespace engine {
@@ -76,12 +81,46 @@ void Navigation::RebuildFromScene() {
     return;
   }
   std::string error;
-  if (!mesh_.Build(boxes, settings, &error)) {
+  std::vector<unsigned char> tile;
+  if (!MakeTile(boxes, tile, error) || !mesh_.LoadTile(tile, &error)) {
     // The old mesh belongs to whatever the scene was before; agents must not walk on it.
     mesh_.Clear();
     engine_.log().Error(
         fmt::format("navigation mesh for scene '{}' was not built: {}", engine_.scenes().ActiveSceneName(), error));
   }
+}
+
+bool Navigation::MakeTile(const std::vector<NavBox>& boxes, std::vector<unsigned char>& tile, std::string& error) {
+  const std::filesystem::path& dir = engine_.config().cacheDir;
+  if (dir.empty()) return NavMesh::BuildTile(boxes, settings, tile, &error);
+  const NavMeshCache cache(dir);
+  const NavMeshCache::Key key = NavMeshCache::KeyOf(boxes, settings);
+  std::string problem;
+  if (auto kept = cache.Read(key, problem)) {
+    // A kept tile loads only if Detour takes it; anything else is built anew below.
+    NavMesh probe;
+    if (probe.LoadTile(*kept, &problem)) {
+#if HV_CHECKED_CACHES
+      std::vector<unsigned char> fresh;
+      if (NavMesh::BuildTile(boxes, settings, fresh, &error) && fresh != *kept) {
+        std::fprintf(stderr, "navigation mesh cache %s: the kept tile differs from a fresh build of the same inputs\n",
+                     cache.FileFor(key).c_str());
+        std::abort();
+      }
+#endif
+      tile = std::move(*kept);
+      return true;
+    }
+  }
+  if (!problem.empty())
+    engine_.log().Warning(fmt::format("navigation mesh cache {}: {}; building the mesh anew", cache.FileFor(key).string(), problem));
+  if (!NavMesh::BuildTile(boxes, settings, tile, &error)) return false;
+  const WriteOutcome wrote = cache.Write(key, tile);
+  if (!wrote.ok() && !cacheWriteWarned_) {
+    cacheWriteWarned_ = true;
+    engine_.log().Warning(fmt::format("navigation mesh cache: {}; meshes are built at every load", wrote.error));
+  }
+  return true;
 }
 
 // --- NavAgent ---

@@ -1,8 +1,10 @@
 #pragma once
-// Navigation: the scene's mesh, rebuilt at every scene load from the static colliders, and
-// agents that follow its paths in the late-update phase.
+// Navigation: the scene's mesh, rebuilt at every scene load from the static colliders (or
+// taken from the engine's cache folder when those are unchanged), and agents that follow its
+// paths in the late-update phase.
 
 #include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -22,8 +24,12 @@ class Navigation {
   NavBuildSettings settings;
 
  private:
+  /// The tile for `boxes`: from the cache when it holds one, else built (and kept there).
+  bool MakeTile(const std::vector<NavBox>& boxes, std::vector<unsigned char>& tile, std::string& error);
+
   Engine& engine_;
   NavMesh mesh_;
+  bool cacheWriteWarned_ = false;  // an unwritable cache folder is told once per run
 };
 
 /// @brief Walks its object along mesh paths towards `destination` at `speed`, stopping

@@ -123,6 +123,12 @@ bool Settings::Has(std::string_view key) const {
   return Lookup(doc_->root, key, blocked) != nullptr;
 }
 
+bool Settings::IsNumber(std::string_view key) const {
+  std::string blocked;
+  const Json* v = Lookup(doc_->root, key, blocked);
+  return v && v->is_number();
+}
+
 // The value at `key` converted by `convert`, or `def`: when the key is missing (quietly), when
 // a plain value stands where the key needs an object, or when `convert` finds the wrong type
 // (both logged, naming the file and the key).
@@ -179,6 +185,14 @@ float Settings::GetFloat(std::string_view key, float def) const {
   });
 }
 
+double Settings::GetDouble(std::string_view key, double def) const {
+  return Read<double>(key, def, [&](const Json& v) -> std::optional<double> {
+    if (v.is_number() && std::isfinite(v.get<double>())) return v.get<double>();
+    WrongType(key, "a finite number", v.is_number() ? v.dump() : JsonKind(v));
+    return std::nullopt;
+  });
+}
+
 bool Settings::GetBool(std::string_view key, bool def) const {
   return Read<bool>(key, def, [&](const Json& v) -> std::optional<bool> {
     if (v.is_boolean()) return v.get<bool>();
@@ -210,6 +224,7 @@ Json& Slot(Json& root, std::string_view key) {
 void Settings::SetString(std::string_view key, std::string value) { Slot(doc_->root, key) = std::move(value); }
 void Settings::SetInt(std::string_view key, int value) { Slot(doc_->root, key) = value; }
 void Settings::SetFloat(std::string_view key, float value) { Slot(doc_->root, key) = value; }
+void Settings::SetDouble(std::string_view key, double value) { Slot(doc_->root, key) = value; }
 void Settings::SetBool(std::string_view key, bool value) { Slot(doc_->root, key) = value; }
 
 }  // namespace engine

@@ -33,18 +33,23 @@ class Settings {
   void Clear();
 
   [[nodiscard]] bool Has(std::string_view key) const;
+  /// @brief The value at `key` is a number (for values that may be a name or a number).
+  [[nodiscard]] bool IsNumber(std::string_view key) const;
   /// @brief How many elements the array at `key` holds; 0 when missing, and when the value is
   /// not an array (logged like a wrong type).
   [[nodiscard]] std::size_t Count(std::string_view key) const;
   [[nodiscard]] std::string GetString(std::string_view key, const std::string& def = {}) const;
   [[nodiscard]] int GetInt(std::string_view key, int def = 0) const;
   [[nodiscard]] float GetFloat(std::string_view key, float def = 0.f) const;
+  /// @brief A number at full precision (money, rates), where a float would round it.
+  [[nodiscard]] double GetDouble(std::string_view key, double def = 0.0) const;
   [[nodiscard]] bool GetBool(std::string_view key, bool def = false) const;
 
   /// @brief Sets a value, creating the objects on its dotted path (tests, command-line overrides).
   void SetString(std::string_view key, std::string value);
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
+  void SetDouble(std::string_view key, double value);
   void SetBool(std::string_view key, bool value);
 
   /// @brief Where the values came from ("" when none were loaded), for messages.

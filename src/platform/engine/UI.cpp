@@ -16,22 +16,32 @@ namespace {
 
 bool ArgMatches(const OpArg& a, ArgKind kind) {
   switch (kind) {
-    case ArgKind::None: return std::holds_alternative<std::monostate>(a);
-    case ArgKind::Int: return std::holds_alternative<int>(a);
-    case ArgKind::Float: return std::holds_alternative<float>(a);
-    case ArgKind::Bool: return std::holds_alternative<bool>(a);
-    case ArgKind::String: return std::holds_alternative<std::string>(a);
+    case ArgKind::None:
+      return std::holds_alternative<std::monostate>(a);
+    case ArgKind::Int:
+      return std::holds_alternative<int>(a);
+    case ArgKind::Float:
+      return std::holds_alternative<float>(a);
+    case ArgKind::Bool:
+      return std::holds_alternative<bool>(a);
+    case ArgKind::String:
+      return std::holds_alternative<std::string>(a);
   }
   return false;
 }
 
 OpArg StoredArg(const Binding& b, ArgKind kind) {
   switch (kind) {
-    case ArgKind::None: return {};
-    case ArgKind::Int: return b.intArg;
-    case ArgKind::Float: return b.floatArg;
-    case ArgKind::Bool: return b.boolArg;
-    case ArgKind::String: return b.stringArg;
+    case ArgKind::None:
+      return {};
+    case ArgKind::Int:
+      return b.intArg;
+    case ArgKind::Float:
+      return b.floatArg;
+    case ArgKind::Bool:
+      return b.boolArg;
+    case ArgKind::String:
+      return b.stringArg;
   }
   return {};
 }
@@ -66,6 +76,11 @@ void InvokeBinding(Engine& engine, const Binding& b, const OpArg* dynamicArg) {
 // Layout
 
 glm::vec4 UIElement::CanvasRect() const {
+  const Canvas* canvas = GetCanvas();
+  return canvas ? CanvasRect(canvas->referenceSize) : CanvasRect(glm::vec2(0.f));
+}
+
+glm::vec4 UIElement::CanvasRect(glm::vec2 canvasSize) const {
   // Elements from this one up to the nearest canvas, innermost first; the canvas object's own
   // element (if any) still lays out inside the canvas.
   std::vector<const UIElement*> chain;
@@ -75,8 +90,8 @@ glm::vec4 UIElement::CanvasRect() const {
       chain.push_back(this);
     else if (auto* e = o->GetComponent<UIElement>())
       chain.push_back(e);
-    if (auto* canvas = o->GetComponent<Canvas>()) {
-      rect = {0.f, 0.f, canvas->referenceSize.x, canvas->referenceSize.y};
+    if (o->GetComponent<Canvas>()) {
+      rect = {0.f, 0.f, canvasSize.x, canvasSize.y};
       break;
     }
   }

@@ -49,6 +49,9 @@ class UIElement : public Component {
 
   /// @brief (x, y, w, h) in canvas reference pixels, origin bottom-left.
   [[nodiscard]] glm::vec4 CanvasRect() const;
+  /// @brief The same on a canvas laid out at `canvasSize` units (a window wider or taller
+  /// than the reference: anchors follow its edges).
+  [[nodiscard]] glm::vec4 CanvasRect(glm::vec2 canvasSize) const;
   [[nodiscard]] Canvas* GetCanvas() const;
 };
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
 
 namespace services {
@@ -73,6 +74,10 @@ void AdScreen::OverlayUpdate(float realDeltaSeconds) {
 // The frame's delta was spent before the ad came up: its clock starts at 0.
 void AdScreen::BringUp(Ad ad) {
   ++shown_;
+  // The game's sound stops under an ad, as on a phone; it comes back as it was.
+  engine::AudioSystem& audio = engine_.audio();
+  audioWasPaused_ = audio.pause;
+  audio.pause = true;
   current_ = OnScreen{std::move(ad)};
   view_.OpenFullScreen(current_->ad.presentation);
   Call(current_->ad.handlers.opened);
@@ -106,6 +111,7 @@ void AdScreen::Close() {
   const auto closed = std::move(current_->ad.handlers.closed);
   current_.reset();
   view_.CloseFullScreen();
+  engine_.audio().pause = audioWasPaused_;
   gameFrameOwed_ = true;
   Call(closed, watched);
 }

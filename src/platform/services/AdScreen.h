@@ -4,6 +4,7 @@
 // overlay phase; see Engine.h) and only the ad runs, on real time. One is on screen at a
 // time; a show asked while one is up, or waiting, waits its turn, in the order asked, and
 // the game runs at least one frame between two ads (the one in which it gets focus back).
+// The engine's audio is paused while one is up and left as it was after.
 // Banners and the medium rectangle are labelled rectangles at their places, drawn above the
 // game and below a full-screen ad. Everything is engine UI (AdScreenView): the renderer draws
 // it, the window's pointer and the autopilot press its close control, tests read it.
@@ -100,6 +101,7 @@ class AdScreen final : public engine::FrameOverlay {
   std::optional<OnScreen> current_;
   std::deque<Ad> waiting_;
   bool gameFrameOwed_ = false;  // an ad just closed: the next frame is the game's
+  bool audioWasPaused_ = false;  // the game's audio pause before the ad came up
   std::uint64_t shown_ = 0;
   std::map<std::string, BannerState> banners_;
 };

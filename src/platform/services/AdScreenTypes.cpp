@@ -56,6 +56,21 @@ BannerSpot BannerSpotOf(DirectAdPosition position) {
   return BannerSpot::BottomCenter;
 }
 
+glm::vec2 BannerSpotAnchor(BannerSpot spot) {
+  switch (spot) {
+    case BannerSpot::TopLeft: return {0.f, 1.f};
+    case BannerSpot::TopCenter: return {0.5f, 1.f};
+    case BannerSpot::TopRight: return {1.f, 1.f};
+    case BannerSpot::CenterLeft: return {0.f, 0.5f};
+    case BannerSpot::Center: return {0.5f, 0.5f};
+    case BannerSpot::CenterRight: return {1.f, 0.5f};
+    case BannerSpot::BottomLeft: return {0.f, 0.f};
+    case BannerSpot::BottomCenter: return {0.5f, 0.f};
+    case BannerSpot::BottomRight: return {1.f, 0.f};
+  }
+  return {0.5f, 0.f};
+}
+
 BannerSize BannerSizeOf(const DirectAdSize& size) {
   const float height = static_cast<float>(size.height);
   if (size.width == DirectAdSize::kFullWidth) return {BannerSize::kFullWidth, height};

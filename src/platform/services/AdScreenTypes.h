@@ -5,6 +5,7 @@
 // mapped onto them.
 
 #include <functional>
+#include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,9 @@ enum class BannerSpot { TopLeft, TopCenter, TopRight, CenterLeft, Center, Center
 [[nodiscard]] std::string_view BannerSpotName(BannerSpot spot);
 [[nodiscard]] BannerSpot BannerSpotOf(MediationScreenPosition position);
 [[nodiscard]] BannerSpot BannerSpotOf(DirectAdPosition position);
+/// @brief Anchor and pivot of a spot (0..1 of the screen): the banner's own corner or edge
+/// sits on the screen's.
+[[nodiscard]] glm::vec2 BannerSpotAnchor(BannerSpot spot);
 
 /// @brief A banner's size in reference pixels of the 1280 x 720 canvas.
 struct BannerSize {

@@ -58,22 +58,6 @@ engine::SceneObject& AddCanvas(engine::Engine& engine, std::string name, int sor
   return root;
 }
 
-// Anchor and pivot of a spot: the banner's own corner or edge sits on the screen's.
-glm::vec2 SpotAnchor(BannerSpot spot) {
-  switch (spot) {
-    case BannerSpot::TopLeft: return {0.f, 1.f};
-    case BannerSpot::TopCenter: return {0.5f, 1.f};
-    case BannerSpot::TopRight: return {1.f, 1.f};
-    case BannerSpot::CenterLeft: return {0.f, 0.5f};
-    case BannerSpot::Center: return {0.5f, 0.5f};
-    case BannerSpot::CenterRight: return {1.f, 0.5f};
-    case BannerSpot::BottomLeft: return {0.f, 0.f};
-    case BannerSpot::BottomCenter: return {0.5f, 0.f};
-    case BannerSpot::BottomRight: return {1.f, 0.f};
-  }
-  return {0.5f, 0.f};
-}
-
 }  // namespace
 
 AdScreenView::AdScreenView(engine::Engine& engine, std::function<void()> onClose)
@@ -187,7 +171,7 @@ void AdScreenView::DrawBanner(const std::string& id, BannerSpot spot, BannerSize
     text->raycastTarget = false;
     banners_[id] = image;
   }
-  const glm::vec2 at = SpotAnchor(spot);
+  const glm::vec2 at = BannerSpotAnchor(spot);
   const float width = size.width == BannerSize::kFullWidth ? kReference.x : size.width;
   Place(image, at, at, {0.f, 0.f}, {width, size.height});
   if (auto* text = image->sceneObject().GetComponentInChildren<engine::Text>(true))

@@ -59,6 +59,8 @@ struct DirectLoadAdError : DirectAdError {
 };
 
 enum class DirectAdValuePrecision { Unknown, Estimated, PublisherProvided, Precise };
+/// @brief "Unknown", "Estimated", "PublisherProvided", "Precise".
+[[nodiscard]] std::string_view DirectAdValuePrecisionName(DirectAdValuePrecision precision);
 
 /// @brief What one paid event earned: micro-units of the currency (1,500,000 is 1.5).
 struct DirectAdValue {

@@ -77,6 +77,16 @@ std::string_view DirectAdPositionName(DirectAdPosition position) {
   return "?";
 }
 
+std::string_view DirectAdValuePrecisionName(DirectAdValuePrecision precision) {
+  switch (precision) {
+    case DirectAdValuePrecision::Unknown: return "Unknown";
+    case DirectAdValuePrecision::Estimated: return "Estimated";
+    case DirectAdValuePrecision::PublisherProvided: return "PublisherProvided";
+    case DirectAdValuePrecision::Precise: return "Precise";
+  }
+  return "?";
+}
+
 std::string DirectAdSizeText(const DirectAdSize& size) {
   auto side = [](int v) { return v == DirectAdSize::kFullWidth ? std::string("full") : std::to_string(v); };
   std::string dims = side(size.width) + "x" + side(size.height);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/UI.h"
@@ -225,6 +226,19 @@ TEST_F(AdScreenFixture, ThePauseOfTheGameIsLeftAsItWas) {
   PressClose();
   t.Steps(5);
   EXPECT_EQ(t.engine.time().timeScale(), 0.f);
+}
+
+TEST_F(AdScreenFixture, TheGamesSoundIsPausedUnderAnAdAndLeftAsItWasAfter) {
+  for (const bool pausedBefore : {false, true}) {
+    t.engine.audio().pause = pausedBefore;
+    screen.ShowFullScreen(Interstitial(1.f), Noting("ad"));
+    t.Steps(2);
+    EXPECT_TRUE(t.engine.audio().pause) << "paused before: " << pausedBefore;
+    ASSERT_GT(StepsUntilClosable(), 0);
+    PressClose();
+    t.Steps(2);
+    EXPECT_EQ(t.engine.audio().pause, pausedBefore);
+  }
 }
 
 TEST_F(AdScreenFixture, TheOverlaySurvivesSceneLoadsAndDrawsAboveEveryCanvas) {

@@ -4,15 +4,19 @@
 // adapter-status map: the network's own adapter (kDirectOwnAdapter, ready unless
 // simulation.direct.ownAdapterReady is false) first, then the mediation adapters of
 // simulation.direct.adapters in their order, each ready or not as given, with a seeded
-// start-up latency. Banner views and full-screen loads are taken down in the service log and
-// otherwise do nothing yet: nothing loads, no load completes.
+// start-up latency.
+//
+// Its ads serve like a live network's, from simulation.direct.<format>.* (SimulationKnobs.h):
+// banner views load after a drawn latency and show themselves on the ad screen
+// (SimulatedDirectBannerView); an interstitial or app-open load completes after a drawn
+// latency with an ad object (SimulatedDirectFullScreenAd) or a load error of the knob's code.
+// Completions reach the game through the channel, on the main loop.
 
 #include <memory>
+#include <vector>
 
-#include "platform/engine/Random.h"
 #include "platform/services/DirectNetwork.h"
-#include "platform/services/ServiceChannel.h"
-#include "platform/services/simulated/ServiceTimeline.h"
+#include "platform/services/simulated/SimulatedDirectCore.h"
 #include "platform/services/simulated/SimulationContext.h"
 
 namespace services {
@@ -30,14 +34,12 @@ class SimulatedDirectNetwork final : public DirectNetwork {
 
  private:
   [[nodiscard]] DirectInitializationStatus DrawStatus();
+  void Load(DirectAdFormat format, const std::string& adUnit, DirectLoadCallback done);
 
-  std::shared_ptr<ServiceChannel> channel_;  // shared with the ad objects, which hold it weakly
-  ServiceTimeline timeline_;
-  engine::Random random_;
+  std::shared_ptr<SimulatedDirectCore> core_;  // shared with the ad objects, which hold it weakly
   DelayRange startDelay_;
   bool ownAdapterReady_;
   std::vector<AdapterKnob> adapters_;
-  int nextObject_ = 0;
 };
 
 }  // namespace services

@@ -22,6 +22,7 @@ SimulatedServices::SimulatedServices(engine::Engine& engine, SimulatedServicesOp
   context.log = log_;
   context.clock = &engine.clock();
   context.engineLog = &engine.log();
+  context.engine = &engine;
   context.runSeed = engine.config().seed;
   context.knobs = ReadSimulationKnobs(engine.settings(), engine.log());
   context.remoteConfig = ReadRemoteConfigKnobs(engine.settings(), engine.log());

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Clock;
+class Engine;
 class Log;
 }  // namespace engine
 
@@ -24,6 +25,7 @@ struct SimulationContext {
   std::shared_ptr<ServiceLog> log;
   const engine::Clock* clock = nullptr;  // main loop; outlives the services
   engine::Log* engineLog = nullptr;      // main loop: warnings about files and fetches
+  engine::Engine* engine = nullptr;      // main loop: the ad screen ads are shown on; outlives the services
   std::uint64_t runSeed = 0;
   SimulationKnobs knobs;
   RemoteConfigKnobs remoteConfig;

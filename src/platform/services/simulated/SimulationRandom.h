@@ -16,4 +16,7 @@ namespace services {
 /// @brief A delay drawn uniformly from [minSeconds, maxSeconds] (minSeconds when max <= min).
 [[nodiscard]] double DrawDelay(engine::Random& random, double minSeconds, double maxSeconds);
 
+/// @brief True for a share `share` (0..1) of the draws.
+[[nodiscard]] bool DrawChance(engine::Random& random, double share);
+
 }  // namespace services

@@ -66,7 +66,7 @@ TEST(SimulatedMediation, StartsOnceAfterADelayInItsRangeAndNeverShowsTheKey) {
   for (const auto& line : s.lines->Lines()) EXPECT_EQ(line.find(kKey.substr(0, 8)), std::string::npos) << line;
 }
 
-TEST(SimulatedMediation, AFormatCallIsOnlyWrittenDown) {
+TEST(SimulatedMediation, ALoadIsWrittenDownAndNotReadyBeforeItsLatency) {
   Sim s(1);
   auto& m = s.sim->mediation();
   m.LoadInterstitial("unit-1");
@@ -74,7 +74,7 @@ TEST(SimulatedMediation, AFormatCallIsOnlyWrittenDown) {
   s.Steps(10);
   EXPECT_TRUE(s.lines->Contains("call mediation LoadInterstitial unit-1"));
   EXPECT_TRUE(s.lines->Contains("call mediation IsInterstitialReady unit-1 -> false"));
-  EXPECT_FALSE(s.lines->Contains("note mediation"));
+  EXPECT_FALSE(s.lines->Contains("note mediation")) << "the shipped latency is more than ten frames";
 }
 
 services::DirectInitializationStatus StartDirect(Sim& s) {
@@ -214,6 +214,31 @@ INSTANTIATE_TEST_SUITE_P(
                 "simulation.direct.adapters.1.className: expected a class name not given before, found 'a.X' again"},
         BadKnob{"AdaptersNotAList", R"({"simulation": {"direct": {"adapters": {"className": "a.X"}}}})",
                 "simulation.direct.adapters: expected an array, found an object"},
+        BadKnob{"FillAboveOne", R"({"simulation": {"mediation": {"interstitial": {"fillRate": 1.5}}}})",
+                "simulation.mediation.interstitial.fillRate: expected a share from 0 to 1, found 1.5"},
+        BadKnob{"LatencyMaxBelowMin",
+                R"({"simulation": {"direct": {"banner": {"loadLatencyMinSeconds": 2, "loadLatencyMaxSeconds": 1}}}})",
+                "simulation.direct.banner.loadLatencyMaxSeconds: expected at least "
+                "simulation.direct.banner.loadLatencyMinSeconds (2), found 1"},
+        BadKnob{"UnknownErrorName", R"({"simulation": {"mediation": {"rewarded": {"errorCode": "Empty"}}}})",
+                "simulation.mediation.rewarded.errorCode: expected an error code's name (NoFill, NetworkTimeout, ...) "
+                "or its number, found 'Empty'"},
+        BadKnob{"NegativeRevenue", R"({"simulation": {"mediation": {"banner": {"revenue": -0.5}}}})",
+                "simulation.mediation.banner.revenue: expected US dollars from 0 to 1, found -0.5"},
+        BadKnob{"UnknownRevenuePrecision", R"({"simulation": {"mediation": {"mrec": {"revenuePrecision": "rough"}}}})",
+                "simulation.mediation.mrec.revenuePrecision: expected exact, estimated, publisher_defined or "
+                "undisclosed, found 'rough'"},
+        BadKnob{"TooMuchPaid", R"({"simulation": {"direct": {"interstitial": {"valueMicros": 5000000}}}})",
+                "simulation.direct.interstitial.valueMicros: expected an integer from 0 to 1000000, found 5000000"},
+        BadKnob{"UnknownPrecision", R"({"simulation": {"direct": {"appOpen": {"precision": "Exact"}}}})",
+                "simulation.direct.appOpen.precision: expected Unknown, Estimated, PublisherProvided or Precise, "
+                "found 'Exact'"},
+        BadKnob{"LowerCaseCurrency", R"({"simulation": {"direct": {"currency": "usd"}}})",
+                "simulation.direct.currency: expected a currency code of three capital letters, found 'usd'"},
+        BadKnob{"LifetimeTooLong", R"({"simulation": {"direct": {"appOpen": {"lifetimeHours": 100}}}})",
+                "simulation.direct.appOpen.lifetimeHours: expected hours from 0 to 48, found 100"},
+        BadKnob{"EmptyErrorMessage", R"({"simulation": {"direct": {"banner": {"errorMessage": ""}}}})",
+                "simulation.direct.banner.errorMessage: expected a text that is not empty, found an empty one"},
         BadKnob{"ZeroTimeout", R"({"remoteConfig": {"timeoutMs": 0}})",
                 "remoteConfig.timeoutMs: expected an integer from 1 to 60000, found 0"},
         BadKnob{"TinyCap", R"({"remoteConfig": {"maxBytes": 1}})",
@@ -235,12 +260,21 @@ TEST(SimulationKnobs, TheShippedSettingsHoldEveryKnobWithItsDefault) {
   for (const char* key : {"remoteConfig.url", "remoteConfig.timeoutMs", "remoteConfig.maxBytes",
                           "remoteConfig.headlessDelaySeconds", "simulation.seed", "simulation.initializer.delaySeconds",
                           "simulation.analytics.dependencyStatus", "simulation.mediation.startDelayMinSeconds",
-                          "simulation.direct.startDelayMaxSeconds", "simulation.direct.adapters"})
+                          "simulation.direct.startDelayMaxSeconds", "simulation.direct.adapters",
+                          "simulation.mediation.networkName", "simulation.mediation.interstitial.fillRate",
+                          "simulation.mediation.rewarded.skipAfterSeconds", "simulation.mediation.banner.refreshSeconds",
+                          "simulation.direct.currency", "simulation.direct.appOpen.lifetimeHours",
+                          "simulation.direct.banner.valueMicros"})
     EXPECT_TRUE(e.settings().Has(key)) << key;
   EXPECT_EQ(r.url, "") << "shipped empty: nothing is fetched";
   EXPECT_EQ(r.timeoutMs, rd.timeoutMs);
   EXPECT_EQ(r.maxBytes, rd.maxBytes);
   EXPECT_EQ(k.mediationStart.maxSeconds, d.mediationStart.maxSeconds);
+  EXPECT_EQ(k.mediationAds.interstitial.revenue, d.mediationAds.interstitial.revenue);
+  EXPECT_EQ(k.mediationAds.rewarded.countdownSeconds, d.mediationAds.rewarded.countdownSeconds);
+  EXPECT_EQ(k.mediationAds.banner.errorCode, d.mediationAds.banner.errorCode);
+  EXPECT_EQ(k.directAds.appOpen.valueMicros, d.directAds.appOpen.valueMicros);
+  EXPECT_EQ(k.directAds.banner.fillRate, d.directAds.banner.fillRate);
   ASSERT_EQ(k.directAdapters.size(), d.directAdapters.size());
   for (std::size_t i = 0; i < d.directAdapters.size(); ++i) {
     EXPECT_EQ(k.directAdapters[i].className, d.directAdapters[i].className);
