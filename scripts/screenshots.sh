@@ -17,6 +17,7 @@ shot() {
     --data-dir "$work/data-$1" --screenshot "$4" --at "$3" --quit-after
 }
 
+shot house Gameplay 2 docs/screenshots/house.png
 shot prompt Gameplay 2 docs/screenshots/prompt.png
 shot hit Gameplay 7 docs/screenshots/hurt.png
 shot settings MainMenu 1 docs/screenshots/settings.png

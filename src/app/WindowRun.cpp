@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -24,6 +25,9 @@ namespace app {
 namespace {
 // Without working v-sync (a virtual display) frames would spin as fast as the GPU allows.
 constexpr double kMinFrameSeconds = 1.0 / 144.0;
+// Taken as the executable starts, before main: how soon the first frame is on screen counts
+// from here.
+const auto kProcessStart = std::chrono::steady_clock::now();
 
 // For looking at the ad screen in a window (screenshots): HOLLOWVIGIL_TEST_AD=banners puts a
 // banner and a medium rectangle up; interstitial, rewarded or app-open asks for that ad too.
@@ -101,20 +105,38 @@ void WindowRun::AfterFrame() {
   window_->AfterStep();
   window_->Render();
   // Screenshots follow the run's own clock, which keeps going while the game is paused or
-  // suspended under a full-screen ad.
-  for (const auto& shot : plan_.Due(engine_.time().realTime())) {
-    std::string writeError;
-    if (engine::WritePng(shot.file, window_->Capture(), writeError)) {
-      engine_.log().Info("window: screenshot " + shot.file.string());
+  // suspended under a full-screen ad. The picture is read now; encoding and writing it happen
+  // off the frame.
+  for (const auto& shot : plan_.Due(engine_.time().realTime()))
+    writing_.push_back({shot.file, std::async(std::launch::async, [file = shot.file, image = window_->Capture()] {
+                          std::string error;
+                          return engine::WritePng(file, image, error) ? std::string() : error;
+                        })});
+  window_->Present();
+  ReportWritten(false);
+  if (!presented_) {
+    presented_ = true;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kProcessStart).count();
+    engine_.log().Info("window: first frame on screen " + std::to_string(ms) + " ms after start");
+  }
+}
+
+void WindowRun::ReportWritten(bool wait) {
+  std::erase_if(writing_, [&](Writing& w) {
+    if (!wait && w.error.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    const std::string error = w.error.get();
+    if (error.empty()) {
+      engine_.log().Info("window: screenshot " + w.file.string());
     } else {
-      engine_.log().Error("window: " + writeError);
+      engine_.log().Error("window: " + error);
       exitCode_ = 1;
     }
-  }
-  window_->Present();
+    return true;
+  });
 }
 
 int WindowRun::End(const RunStats&) {
+  ReportWritten(true);
   for (const auto& shot : plan_.Shots())
     if (!shot.taken) {
       std::fprintf(stderr, "hollowvigil: screenshot %s was not taken (the run ended at %.2f s, before %.2f s)\n",

@@ -3,8 +3,11 @@
 // on-screen controls; screenshots on request. Lives in the window module (see WindowedRun.h).
 
 #include <chrono>
+#include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/RunDriver.h"
 #include "app/RunOptions.h"
@@ -34,13 +37,22 @@ class WindowRun final : public RunDriver {
  private:
   using Clock = std::chrono::steady_clock;
   WindowRun(engine::Engine& engine, const RunOptions& options, std::unique_ptr<engine::GameWindow> window);
+  /// Logs each screenshot written (or its error) once it is; `wait`: waits for them all.
+  void ReportWritten(bool wait);
+
+  struct Writing {
+    std::filesystem::path file;
+    std::future<std::string> error;  // empty when written
+  };
 
   engine::Engine& engine_;
   std::unique_ptr<engine::GameWindow> window_;
   engine::ScreenshotPlan plan_;
+  std::vector<Writing> writing_;
   bool quitAfterScreenshots_;
   bool open_ = true;
   bool first_ = true;
+  bool presented_ = false;
   Clock::time_point frameStart_;
   float delta_ = 0.f;
   int exitCode_ = 0;

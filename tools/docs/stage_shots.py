@@ -6,6 +6,7 @@ takes the picture with --assets FOLDER --screenshot (see scripts/screenshots.sh)
     python3 tools/docs/stage_shots.py POSE OUT_DIR
 
 Poses:
+    house     the player at the dining table, the flashlight on a candle and its shadow on the table
     prompt    the player at the kitchen counter, looking at the rusty key within reach
     hit       the monster of the first mode beside the player in the foyer, striking hard
     settings  the main menu with its settings panel open
@@ -37,6 +38,13 @@ def component(o, kind):
     return next(c for c in o["components"] if c["type"] == kind)
 
 
+def house(scenes):
+    s = scenes["Gameplay"]
+    player = find(s["objects"], "Player")
+    player["position"], player["rotation"] = [11.9, 0, 3.5], [0, -20, 0]
+    find(s["objects"], "Player/Camera")["rotation"] = [30, 0, 0]
+
+
 def prompt(scenes):
     s = scenes["Gameplay"]
     player = find(s["objects"], "Player")
@@ -62,7 +70,7 @@ def panel(name):
     return open_panel
 
 
-POSES = {"prompt": prompt, "hit": hit, "settings": panel("Settingpanel"), "modes": panel("ModePanel")}
+POSES = {"house": house, "prompt": prompt, "hit": hit, "settings": panel("Settingpanel"), "modes": panel("ModePanel")}
 
 
 def main(argv):

@@ -12,6 +12,24 @@ const char* AssetKindName(AssetKind kind) {
   return "asset";
 }
 
+bool ParseSurfaceKind(std::string_view name, SurfaceKind& out) {
+  struct Named {
+    std::string_view name;
+    SurfaceKind kind;
+  };
+  static constexpr Named kKinds[] = {{"auto", SurfaceKind::Auto},       {"plain", SurfaceKind::Plain},
+                                     {"boards", SurfaceKind::Boards},   {"tiles", SurfaceKind::Tiles},
+                                     {"plaster", SurfaceKind::Plaster}, {"wallpaper", SurfaceKind::Wallpaper}};
+  for (const Named& k : kKinds)
+    if (k.name == name) {
+      out = k.kind;
+      return true;
+    }
+  return false;
+}
+
+const char* SurfaceKindNames() { return "auto, plain, boards, tiles, plaster or wallpaper"; }
+
 void AssetStore::Add(std::shared_ptr<Asset> asset, AssetKind kind) {
   auto key = std::make_pair(kind, asset->name);
   assets_[key] = std::move(asset);

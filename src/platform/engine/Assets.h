@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -26,11 +27,23 @@ struct Sprite final : Asset {
   std::string shape = "rect";  // generated icon shape: rect, circle, key, ring, ...
 };
 
-/// @brief Surface colour and glow of 3D shapes.
+/// @brief What a surface is made of, for the detail the renderer draws on it. "auto" leaves
+/// the choice to the renderer (by the shape's colour and whether it is a floor, a wall or a
+/// ceiling); "plain" draws the colour alone.
+enum class SurfaceKind { Auto, Plain, Boards, Tiles, Plaster, Wallpaper };
+
+/// @brief The kind named in scene data (auto, plain, boards, tiles, plaster, wallpaper);
+/// false for others.
+bool ParseSurfaceKind(std::string_view name, SurfaceKind& out);
+/// @brief The names ParseSurfaceKind takes, for messages.
+[[nodiscard]] const char* SurfaceKindNames();
+
+/// @brief Surface colour, glow and kind of 3D shapes.
 struct Material final : Asset {
   static constexpr AssetKind kKind = AssetKind::Material;
   glm::vec4 color{0.8f, 0.8f, 0.8f, 1.f};
   glm::vec3 emissive{0.f};
+  SurfaceKind surface = SurfaceKind::Auto;
 };
 
 /// @brief A sound: its length drives isPlaying; `synth` names how the mixer makes it.

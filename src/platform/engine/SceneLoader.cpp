@@ -8,7 +8,9 @@
 //
 //   {
 //     "assets": {
-//       "materials": {"wall":    {"color": [0.3, 0.3, 0.3, 1], "emissive": [0, 0, 0]}},
+//       "materials": {"wall":    {"color": [0.3, 0.3, 0.3, 1], "emissive": [0, 0, 0],
+//                                  "surface": "plaster"}},   auto (the default), plain,
+//                                                            boards, tiles, plaster, wallpaper
 //       "sprites":   {"keyIcon": {"color": [1, 1, 0, 1], "shape": "key"}},
 //       "clips":     {"accept":  {"length": 0.4, "synth": "chime"}}
 //     },
@@ -238,10 +240,15 @@ class SceneReader {
         std::string p = Key(groupPath, name);
         RequireObject(desc, p, "an object describing the asset");
         if (group == "materials") {
-          RequireKeys(desc, p, {"color", "emissive"}, "a material");
+          RequireKeys(desc, p, {"color", "emissive", "surface"}, "a material");
           auto m = std::make_shared<Material>();
           if (desc.contains("color")) m->color = ReadVec<4>(desc["color"], Key(p, "color"), "an array of 3 or 4 numbers", true);
           if (desc.contains("emissive")) m->emissive = ReadVec<3>(desc["emissive"], Key(p, "emissive"), "an array of 3 numbers");
+          if (desc.contains("surface")) {
+            const std::string surface = ReadString(desc["surface"], Key(p, "surface"));
+            if (!ParseSurfaceKind(surface, m->surface))
+              Fail(Key(p, "surface"), fmt::format("expected {}, found '{}'", SurfaceKindNames(), surface));
+          }
           AddAsset(m, name, AssetKind::Material);
         } else if (group == "sprites") {
           RequireKeys(desc, p, {"color", "shape"}, "a sprite");

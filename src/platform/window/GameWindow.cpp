@@ -12,12 +12,14 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/window/AudioOut.h"
+#include "platform/window/ClipPreparer.h"
 #include "platform/window/FocusState.h"
 #include "platform/window/Font.h"
 #include "platform/window/GameLink.h"
 #include "platform/window/GlApi.h"
 #include "platform/window/Hud.h"
 #include "platform/window/SceneRenderer.h"
+#include "platform/window/SceneTarget.h"
 #include "platform/window/SceneView.h"
 #include "platform/window/UiFrame.h"
 #include "platform/window/UiPointer.h"
@@ -63,8 +65,10 @@ struct GameWindow::Impl {
 
   Font font;
   SceneRenderer scene;
+  SceneTarget sceneTarget;  // the 3D view of a window with more pixels than the lit pass affords
   UiRenderer ui;
   AudioOut audio;
+  std::unique_ptr<ClipPreparer> clips;  // makes the mixer's sounds off the frame
   std::shared_ptr<WindowInput> input = std::make_shared<WindowInput>();
   UiPointer pointer;
   UiFrame frame;
@@ -86,6 +90,7 @@ struct GameWindow::Impl {
   explicit Impl(Engine& e) : engine(e) {}
 
   ~Impl() {
+    clips.reset();
     audio.Close();
     if (engine.inputSource() == input.get()) engine.SetInputSource(nullptr);
     if (context) SDL_GL_DeleteContext(context);
@@ -378,6 +383,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowConfig&
     std::string audioError;
     if (!impl->audio.Open(audioError)) engine.log().Warning("window: playing without sound: " + audioError);
   }
+  impl->clips = std::make_unique<ClipPreparer>(impl->audio.mixer());  // after Open, which makes the mixer
   impl->UpdateSizes();
   SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
   engine.SetInputSource(impl->input);
@@ -402,12 +408,15 @@ bool GameWindow::PumpEvents() {
 void GameWindow::AfterStep() {
   Impl& w = *impl_;
   w.input->EndFrame();
-  // A new scene: make its sounds now rather than when they first play.
+  // A new scene: its sounds are made on a worker rather than when they first play; a voice
+  // starts once its sound is there.
   if (w.engine.scenes().LoadCount() != w.lastLoadCount) {
     w.lastLoadCount = w.engine.scenes().LoadCount();
-    for (const auto& clip : SceneClips(w.engine)) w.audio.mixer().Prepare(clip);
+    w.clips->Prepare(SceneClips(w.engine));
   }
-  w.audio.mixer().Submit(SnapshotAudio(w.engine.audio()));
+  MixSnapshot sound = SnapshotAudio(w.engine.audio());
+  w.clips->HoldBack(sound);
+  w.audio.mixer().Submit(sound);
   const int sleep = w.engine.device().SleepTimeout();
   if (sleep != w.sleepSetting) {
     w.sleepSetting = sleep;
@@ -427,7 +436,14 @@ void GameWindow::Render() {
   const glm::vec2 size(w.pixels);
   const SceneView& view = w.view;
   const auto seconds = static_cast<float>(std::fmod(w.engine.time().unscaledTime(), 1000.0));
-  w.scene.Draw(view, w.pixels, seconds);
+  // A large window's 3D view is drawn at fewer pixels and stretched over it; the UI stays sharp.
+  const glm::ivec2 lit = LitResolution(w.pixels);
+  if (lit != w.pixels && view.camera.present && w.sceneTarget.Bind(lit)) {
+    w.scene.Draw(view, lit, seconds);
+    w.sceneTarget.StretchTo(w.pixels);
+  } else {
+    w.scene.Draw(view, w.pixels, seconds);
+  }
   if (!w.haveFrame) w.RebuildFrame();
   w.ui.Begin(w.pixels);
   w.ui.Draw(w.frame);

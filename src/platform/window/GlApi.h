@@ -69,7 +69,23 @@
   X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                 \
   X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                       \
   X(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                 \
-  X(PFNGLTEXPARAMETERIPROC, glTexParameteri)
+  X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                 \
+  X(PFNGLTEXIMAGE3DPROC, glTexImage3D)                       \
+  X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                 \
+  X(PFNGLCOLORMASKPROC, glColorMask)                         \
+  X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)             \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)       \
+  X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)             \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)   \
+  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer) \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus) \
+  X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)           \
+  X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)     \
+  X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)           \
+  X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)     \
+  X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)             \
+  X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                     \
+  X(PFNGLREADBUFFERPROC, glReadBuffer)
 
 namespace engine::gl {
 

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Render.h"
+#include "platform/window/SurfaceChoice.h"
 
 namespace engine {
 
@@ -52,6 +53,10 @@ SceneView GatherSceneView(const Engine& engine, float aspect) {
 
   std::vector<PointLightData> points;
   std::vector<SpotLightData> spots;
+  // On the camera's object or below it: the flashlight, the hand and what it holds.
+  auto Carried = [&](const SceneObject& o) {
+    return view.camera.object && (&o == view.camera.object || o.IsDescendantOf(view.camera.object));
+  };
   for (const auto& up : objects) {
     const SceneObject& o = *up;
     if (!Draws(o)) continue;
@@ -70,10 +75,14 @@ SceneView GatherSceneView(const Engine& engine, float aspect) {
           const glm::vec3 s = glm::abs(o.LossyScale() * mr->size);
           item.capsuleAspect = s.x > 0.f ? s.y / s.x : 2.f;
         }
+        SurfaceKind declared = SurfaceKind::Auto;
         if (mr->material) {
           item.color = mr->material->color;
           item.emissive = mr->material->emissive;
+          declared = mr->material->surface;
         }
+        item.surface = ChooseSurface(declared, item.shape, item.model, glm::vec3(item.color), item.emissive);
+        item.onCamera = Carried(o);
         view.items.push_back(item);
       } else if (auto* light = dynamic_cast<const Light*>(c.get())) {
         const glm::vec3 color = light->color * std::max(light->intensity, 0.f);
@@ -87,7 +96,7 @@ SceneView GatherSceneView(const Engine& engine, float aspect) {
           s.cosOuter = std::cos(half);
           s.cosInner = std::cos(half * 0.6f);
           s.color = color;
-          s.onCamera = view.camera.object && (&o == view.camera.object || o.IsDescendantOf(view.camera.object));
+          s.onCamera = Carried(o);
           spots.push_back(s);
         } else {
           points.push_back({o.Position(), range, color});

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
+#include "platform/engine/Assets.h"
 #include "platform/window/Meshes.h"
 
 namespace engine {
@@ -32,6 +33,8 @@ struct DrawItem {
   glm::mat3 normalMatrix{1.f};
   glm::vec4 color{0.8f, 0.8f, 0.8f, 1.f};
   glm::vec3 emissive{0.f};
+  SurfaceKind surface = SurfaceKind::Plain;  // never Auto: chosen when the view is gathered
+  bool onCamera = false;  // carried by the camera's object (the hand, what it holds): casts no shadow
 };
 
 struct PointLightData {
@@ -63,6 +66,7 @@ struct SceneView {
 
 /// @brief Reads the scene: the first enabled Camera on an active object, every enabled
 /// MeshRenderer and Light on an active object (templates never). `aspect` is width/height.
+/// A material that leaves its surface to the renderer gets ChooseSurface's.
 [[nodiscard]] SceneView GatherSceneView(const Engine& engine, float aspect);
 
 }  // namespace engine

@@ -209,6 +209,8 @@ TEST_F(SceneFiles, GoodFileStagesEveryObjectWithItsValuesAndLinks) {
   EXPECT_EQ(p->material->name, "wall");
   EXPECT_EQ(p->material->color, glm::vec4(0.3f, 0.3f, 0.3f, 1.f));
   EXPECT_EQ(p->material->emissive, glm::vec3(0.1f, 0.f, 0.f));
+  EXPECT_EQ(p->material->surface, engine::SurfaceKind::Wallpaper);
+  EXPECT_EQ(t.engine.assets().Get<engine::Material>("moss")->surface, engine::SurfaceKind::Auto);  // by default
   EXPECT_EQ(p->icon->shape, "key");
   EXPECT_EQ(p->icon->color, glm::vec4(1, 1, 0, 1));
   EXPECT_FLOAT_EQ(p->clip->length, 0.4f);
@@ -381,6 +383,11 @@ const BadCase kBadCases[] = {
      "scenes/T.json: objects[0].components[0].material: no material named 'wall'"},
     {"BadAssetValue", R"({"assets": {"materials": {"moss": {"color": "green"}}}})",
      "scenes/T.json: assets.materials.moss.color: expected an array of 3 or 4 numbers, found a string"},
+    {"UnknownSurface", R"({"assets": {"materials": {"moss": {"surface": "velvet"}}}})",
+     "scenes/T.json: assets.materials.moss.surface: expected auto, plain, boards, tiles, plaster or wallpaper, found "
+     "'velvet'"},
+    {"SurfaceNotAName", R"({"assets": {"materials": {"moss": {"surface": 3}}}})",
+     "scenes/T.json: assets.materials.moss.surface: expected a string, found a number"},
     {"UnknownAssetGroup", R"({"assets": {"meshes": {}}})", "scenes/T.json: assets.meshes: unknown key 'meshes' in assets"},
     {"NegativeClipLength", R"({"assets": {"clips": {"beep": {"length": -1}}}})",
      "scenes/T.json: assets.clips.beep.length: expected a length of 0 seconds or more, found -1"},
