@@ -33,6 +33,9 @@ std::string TileOfCacheFile(const fs::path& file) {
   return tileBytes <= bytes.size() ? bytes.substr(bytes.size() - tileBytes) : std::string();
 }
 
+constexpr std::size_t kHouseTileBytes = 23728;
+constexpr std::uint64_t kHouseTileHash = 11041220071104629856u;
+
 TEST(LevelNavMesh, TheHouseTileIsTheSameBytesAsEver) {
   testing_support::TempDir cache{"hv-level-navmesh"};
   engine::EngineConfig cfg;
@@ -50,8 +53,18 @@ TEST(LevelNavMesh, TheHouseTileIsTheSameBytesAsEver) {
   ASSERT_EQ(files.size(), 1u) << "the level keeps one tile";
   const std::string tile = TileOfCacheFile(files[0]);
   ASSERT_FALSE(tile.empty());
-  EXPECT_EQ(tile.size(), 23728u);
-  EXPECT_EQ(engine::Fnv1a64(tile), 11041220071104629856u) << "the tile differs from the one the game has always built";
+  EXPECT_EQ(tile.size(), kHouseTileBytes);
+  EXPECT_EQ(engine::Fnv1a64(tile), kHouseTileHash) << "the tile differs from the one the game has always built";
+}
+
+// The build bakes the house's tile beside the game, so a first run loads it.
+TEST(LevelNavMesh, TheBuildBakesTheHouseTileBesideTheGame) {
+  const fs::path baked = fs::path(HV_HOLLOWVIGIL_EXE).parent_path() / "navmesh";
+  ASSERT_TRUE(fs::is_directory(baked)) << baked;
+  bool found = false;
+  for (const auto& entry : fs::directory_iterator(baked))
+    if (engine::Fnv1a64(TileOfCacheFile(entry.path())) == kHouseTileHash) found = true;
+  EXPECT_TRUE(found) << "no tile of the house in " << baked;
 }
 
 }  // namespace
