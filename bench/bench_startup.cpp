@@ -1,7 +1,8 @@
 // The autopilot's speed as a player would time it: whole runs of the real executable
 // (`--headless --autopilot`, from "Gameplay" and from "Boot"), process start-up included,
 // as game seconds reached per wall second beside the target of 1000 times real time; with
-// the navigation mesh kept from an earlier run (the usual case) and without (a first run).
+// the navigation mesh kept from an earlier run and without (a first run, on the mesh baked with
+// the game). The in-process split still times a build of the mesh, for scenes without one.
 // Then where start-up goes, in process: the engine and its settings, the level's scene load,
 // its navigation mesh built or loaded from the cache, and the first frame; and the bare
 // process start (libraries loaded, command line parsed) of `--version`.

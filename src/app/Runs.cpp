@@ -12,6 +12,7 @@
 #include "app/GameRun.h"
 #include "app/HeadlessRun.h"
 #include "app/ProblemSink.h"
+#include "app/WindowedRun.h"
 #include "app/SceneChecks.h"
 #include "game/GameTypes.h"
 #include "platform/engine/Device.h"
@@ -25,6 +26,8 @@ std::unique_ptr<engine::Engine> MakeGameEngine(const RunOptions& options, std::s
   cfg.assetsDir = options.assetsDir;
   cfg.dataDir = options.dataDir;
   cfg.cacheDir = options.cacheDir;
+  // The tiles baked when the game was built sit beside it, where its modules are.
+  cfg.bakedDir = WindowModulePath().parent_path() / "navmesh";
   cfg.settingsFile = options.settingsFile;
   cfg.seed = options.seed;
   cfg.logSinks.push_back(std::move(sink));

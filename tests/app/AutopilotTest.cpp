@@ -349,22 +349,20 @@ TEST(AutopilotExecutable, EscapesFromGameplayAndExitsZero) {
   EXPECT_EQ(r.out.find("Player Health"), std::string::npos) << "the game's info lines stay out of the report";
 }
 
-TEST(AutopilotExecutable, ASecondRunLoadsTheKeptMeshAndPlaysTheSameWayLeavingThePlayersDataAlone) {
+// The house's mesh was baked with the game: a first run loads it and keeps nothing (the
+// keeping and reloading of built meshes is in the navigation cache's own tests).
+TEST(AutopilotExecutable, ASecondRunPlaysTheSameWayOnTheBakedMeshLeavingThePlayersDataAlone) {
   TempDir dir;
   const std::string env =
       "XDG_CACHE_HOME='" + (dir.path / "cache").string() + "' XDG_DATA_HOME='" + (dir.path / "data").string() + "'";
   const std::string args = "--headless --autopilot --start-scene Gameplay --seed 2";
   const ExeRun first = RunExe(args, env);
   ASSERT_EQ(first.code, 0) << first.out;
-  std::vector<std::filesystem::path> kept;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path / "cache" / "hollowvigil"))
-    if (entry.path().extension() == ".bin") kept.push_back(entry.path());
-  ASSERT_EQ(kept.size(), 1u) << "the level's mesh is kept in the cache folder";
-  const auto written = std::filesystem::last_write_time(kept[0]);
+  EXPECT_FALSE(std::filesystem::exists(dir.path / "cache" / "hollowvigil"))
+      << "the baked mesh served the first run; nothing had to be built and kept";
   const ExeRun second = RunExe(args, env);
   EXPECT_EQ(second.code, 0) << second.out;
-  EXPECT_EQ(second.out, first.out) << "the kept mesh gives the same way through the level";
-  EXPECT_EQ(std::filesystem::last_write_time(kept[0]), written) << "a good kept mesh is not written again";
+  EXPECT_EQ(second.out, first.out) << "the same mesh gives the same way through the level";
   EXPECT_FALSE(std::filesystem::exists(dir.path / "data" / "hollowvigil"));
 }
 

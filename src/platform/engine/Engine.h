@@ -63,6 +63,7 @@ struct EngineConfig {
   std::filesystem::path assetsDir;  // empty: the assets folder of the source tree
   std::filesystem::path dataDir;    // empty: prefs stay in memory (tests)
   std::filesystem::path cacheDir;   // files rebuilt when missing (navigation meshes); empty: none kept
+  std::filesystem::path bakedDir;   // navigation tiles made when the game was built (read only); empty: none
   std::uint64_t seed = 0;
   bool consoleLog = false;
   std::vector<std::shared_ptr<LogSink>> logSinks;  // attached first, so they see start-up warnings (prefs, settings)

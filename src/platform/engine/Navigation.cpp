@@ -90,28 +90,46 @@ void Navigation::RebuildFromScene() {
   }
 }
 
+bool Navigation::TakeKept(const NavMeshCache& cache, const NavMeshCache::Key& key, const std::vector<NavBox>& boxes,
+                          std::vector<unsigned char>& tile, std::string& problem) const {
+  auto kept = cache.Read(key, problem);
+  if (!kept) return false;
+  // A kept tile loads only if Detour takes it; anything else is built anew.
+  NavMesh probe;
+  if (!probe.LoadTile(*kept, &problem)) return false;
+#if HV_CHECKED_CACHES
+  std::vector<unsigned char> fresh;
+  std::string error;
+  if (NavMesh::BuildTile(boxes, settings, fresh, &error) && fresh != *kept) {
+    std::fprintf(stderr, "navigation mesh cache %s: the kept tile differs from a fresh build of the same inputs\n",
+                 cache.FileFor(key).c_str());
+    std::abort();
+  }
+#else
+  (void)boxes;
+#endif
+  tile = std::move(*kept);
+  return true;
+}
+
 bool Navigation::MakeTile(const std::vector<NavBox>& boxes, std::vector<unsigned char>& tile, std::string& error) {
   const std::filesystem::path& dir = engine_.config().cacheDir;
-  if (dir.empty()) return NavMesh::BuildTile(boxes, settings, tile, &error);
-  const NavMeshCache cache(dir);
+  const std::filesystem::path& baked = engine_.config().bakedDir;
+  if (dir.empty() && baked.empty()) return NavMesh::BuildTile(boxes, settings, tile, &error);
   const NavMeshCache::Key key = NavMeshCache::KeyOf(boxes, settings);
   std::string problem;
-  if (auto kept = cache.Read(key, problem)) {
-    // A kept tile loads only if Detour takes it; anything else is built anew below.
-    NavMesh probe;
-    if (probe.LoadTile(*kept, &problem)) {
-#if HV_CHECKED_CACHES
-      std::vector<unsigned char> fresh;
-      if (NavMesh::BuildTile(boxes, settings, fresh, &error) && fresh != *kept) {
-        std::fprintf(stderr, "navigation mesh cache %s: the kept tile differs from a fresh build of the same inputs\n",
-                     cache.FileFor(key).c_str());
-        std::abort();
-      }
-#endif
-      tile = std::move(*kept);
-      return true;
-    }
+  // The tiles baked with the game serve a first run; a scene changed since (other inputs,
+  // so another file name) is not among them and is built as before.
+  if (!baked.empty()) {
+    const NavMeshCache shipped(baked);
+    if (TakeKept(shipped, key, boxes, tile, problem)) return true;
+    if (!problem.empty())
+      engine_.log().Warning(fmt::format("navigation mesh {}: {}", shipped.FileFor(key).string(), problem));
+    problem.clear();
   }
+  if (dir.empty()) return NavMesh::BuildTile(boxes, settings, tile, &error);
+  const NavMeshCache cache(dir);
+  if (TakeKept(cache, key, boxes, tile, problem)) return true;
   if (!problem.empty())
     engine_.log().Warning(fmt::format("navigation mesh cache {}: {}; building the mesh anew", cache.FileFor(key).string(), problem));
   if (!NavMesh::BuildTile(boxes, settings, tile, &error)) return false;

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/NavMesh.h"
+#include "platform/engine/NavMeshCache.h"
 
 namespace engine {
 
@@ -26,6 +27,9 @@ class Navigation {
  private:
   /// The tile for `boxes`: from the cache when it holds one, else built (and kept there).
   bool MakeTile(const std::vector<NavBox>& boxes, std::vector<unsigned char>& tile, std::string& error);
+  // The tile `cache` keeps for `key`, when Detour takes it; `problem` says why a file there was not used.
+  bool TakeKept(const NavMeshCache& cache, const NavMeshCache::Key& key, const std::vector<NavBox>& boxes,
+                std::vector<unsigned char>& tile, std::string& problem) const;
 
   Engine& engine_;
   NavMesh mesh_;

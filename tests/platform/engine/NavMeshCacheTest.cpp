@@ -199,10 +199,11 @@ TEST_F(NavMeshCacheFile, AFolderThatCannotBeMadeFailsTheWriteNamingIt) {
 class NavigationCache : public testing::Test {
  protected:
   struct Run {
-    explicit Run(const fs::path& cacheDir) : t({}, Config(cacheDir), true) {}
-    static EngineConfig Config(const fs::path& cacheDir) {
+    explicit Run(const fs::path& cacheDir, const fs::path& bakedDir = {}) : t({}, Config(cacheDir, bakedDir), true) {}
+    static EngineConfig Config(const fs::path& cacheDir, const fs::path& bakedDir) {
       EngineConfig cfg = testing_support::TestConfig();
       cfg.cacheDir = cacheDir;
+      cfg.bakedDir = bakedDir;
       return cfg;
     }
     // The scene of kRoom (or kOtherRoom) as colliders, then the mesh rebuilt from them.
@@ -324,6 +325,57 @@ TEST_F(NavigationCache, WithoutACacheFolderNothingIsWritten) {
   run.Load(kRoom);
   EXPECT_EQ(GapSide(run.Mesh()), 1);
   EXPECT_THAT(Files(), testing::IsEmpty());
+}
+
+// Tiles baked with the game: read only, used for exactly their inputs, never in the way.
+class BakedTiles : public NavigationCache {
+ protected:
+  testing_support::TempDir bakedDir{"hv-navbaked"};
+  NavMeshCache baked{bakedDir.path};
+};
+
+#if !HV_CHECKED_CACHES
+TEST_F(BakedTiles, ABakedTileServesAFirstRunAndTheCacheStaysEmpty) {
+  // Proof that the baked file is what loads: another room's tile under this scene's key.
+  ASSERT_TRUE(baked.Write(SceneKey(kRoom), TileOf(kOtherRoom)).ok());
+  Run run(dir.path, bakedDir.path);
+  run.Load(kRoom);
+  EXPECT_EQ(GapSide(run.Mesh()), -1) << "the baked tile was used";
+  EXPECT_THAT(run.Warnings(), testing::IsEmpty());
+  EXPECT_THAT(Files(), testing::IsEmpty()) << "nothing to keep: the baked tile is there every run";
+}
+
+TEST_F(BakedTiles, WithoutACacheFolderTheBakedTileStillServes) {
+  ASSERT_TRUE(baked.Write(SceneKey(kRoom), TileOf(kOtherRoom)).ok());
+  Run run({}, bakedDir.path);
+  run.Load(kRoom);
+  EXPECT_EQ(GapSide(run.Mesh()), -1);
+}
+#endif
+
+TEST_F(BakedTiles, AChangedSceneIsBuiltAndKeptAsBefore) {
+  ASSERT_TRUE(baked.Write(SceneKey(kRoom), TileOf(kRoom)).ok());
+  Run run(dir.path, bakedDir.path);
+  run.Load(kOtherRoom);
+  EXPECT_EQ(GapSide(run.Mesh()), -1) << "built from the scene's own boxes";
+  EXPECT_THAT(run.Warnings(), testing::IsEmpty()) << "a scene without a baked tile is no problem";
+  std::string problem;
+  EXPECT_TRUE(cache.Read(SceneKey(kOtherRoom), problem).has_value()) << problem;
+}
+
+TEST_F(BakedTiles, ADamagedBakedTileIsToldAndTheMeshBuilt) {
+  ASSERT_TRUE(baked.Write(SceneKey(kRoom), TileOf(kRoom)).ok());
+  const fs::path file = baked.FileFor(SceneKey(kRoom));
+  const std::string bytes = ReadAll(file);
+  WriteAll(file, WithByte(bytes, -3, static_cast<char>(bytes[bytes.size() - 3] ^ 0x40)));
+  Run run(dir.path, bakedDir.path);
+  run.Load(kRoom);
+  EXPECT_EQ(GapSide(run.Mesh()), 1);
+  EXPECT_THAT(run.Warnings(), testing::ElementsAre("navigation mesh " + file.string() +
+                                                   ": damaged (its checksum does not match)"));
+  EXPECT_EQ(ReadAll(file), WithByte(bytes, -3, static_cast<char>(bytes[bytes.size() - 3] ^ 0x40)))
+      << "the baked folder is never written";
+  EXPECT_EQ(Files().size(), 1u) << "the built tile is kept in the cache";
 }
 
 }  // namespace

@@ -1,20 +1,21 @@
-// The remote configuration's HTTP exchange, on cpp-httplib. The only file that includes the
-// HTTP library; everything it needs to know comes in as RemoteAddress and limits.
+// The remote configuration's HTTP exchange: loads the HTTP module on the first fetch (on the
+// fetch's worker thread) and hands it the request. Depends on the dynamic loader only, so the
+// process starts without the HTTP, TLS, crypto and compression libraries.
 #include "platform/services/simulated/HttpDocumentFetch.h"
 
-#include <fmt/format.h>
-#include <httplib.h>
+#include <dlfcn.h>
 
-#include <atomic>
-#include <condition_variable>
+#include <filesystem>
 #include <mutex>
-#include <thread>
+#include <system_error>
 
 #include "platform/engine/FileRead.h"
+#include "platform/services/simulated/HttpModule.h"
 
 namespace services {
 
 bool HttpsSupported() {
+  // The same library, and so the same answer, as the module's own.
 #ifdef CPPHTTPLIB_OPENSSL_SUPPORT
   return true;
 #else
@@ -22,111 +23,56 @@ bool HttpsSupported() {
 #endif
 }
 
-namespace {
-
-std::string ErrorText(httplib::Error error, std::chrono::milliseconds timeout) {
-  switch (error) {
-    case httplib::Error::Connection: return "cannot connect (refused or unreachable)";
-    case httplib::Error::ConnectionTimeout: return fmt::format("no connection within {} ms", timeout.count());
-    case httplib::Error::Read: return "the answer broke off";
-    case httplib::Error::Write: return "the request could not be sent";
-    case httplib::Error::SSLConnection: return "the TLS connection failed";
-    case httplib::Error::SSLServerVerification: return "the server's certificate did not check out";
-    default: return "the request failed: " + httplib::to_string(error);
+std::filesystem::path HttpModulePath() {
+  std::error_code failed;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
+  if (!failed) {
+    std::filesystem::path beside = self.parent_path() / "hollowvigil-http.so";
+    if (std::filesystem::exists(beside, failed)) return beside;
   }
+  // Programs of the build tree other than the game (tests, benchmarks) use the built one.
+  return HV_HTTP_MODULE_FILE;
 }
 
-// Cuts the client's connection when the deadline passes or the worker is asked to stop,
-// unless the exchange finished first. A cut made before the request has its connection would
-// be lost, so it is made again until the exchange is over.
-class Watchdog {
- public:
-  static constexpr std::chrono::milliseconds kRecut{10};
+namespace {
 
-  Watchdog(httplib::Client& client, std::chrono::steady_clock::time_point deadline, std::stop_token stop)
-      : thread_([this, &client, deadline, stop] {
-          std::unique_lock lock(mutex_);
-          if (wake_.wait_until(lock, stop, deadline, [this] { return finished_; })) return;
-          fired_ = true;
-          while (!finished_) {
-            lock.unlock();
-            client.stop();
-            lock.lock();
-            wake_.wait_for(lock, kRecut, [this] { return finished_; });
-          }
-        }) {}
-  ~Watchdog() { Finish(); }
-  /// @brief The exchange is over; waits for the watchdog to end. True when it had cut it.
-  bool Finish() {
-    {
-      std::lock_guard lock(mutex_);
-      finished_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-    return fired_;
-  }
+using HttpGet = decltype(&hv_http_get);
 
- private:
-  std::mutex mutex_;
-  std::condition_variable_any wake_;
-  bool finished_ = false;
-  bool fired_ = false;
-  std::jthread thread_;  // last: started once the rest is ready
+struct LoadedModule {
+  HttpGet get = nullptr;
+  std::string error;
 };
+
+// Loaded once, by whichever fetch comes first, and never unloaded: a later fetch may run on
+// another worker thread at any time.
+const LoadedModule& Module() {
+  static const LoadedModule loaded = [] {
+    LoadedModule m;
+    const std::filesystem::path file = HttpModulePath();
+    void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* why = ::dlerror();
+      m.error = "cannot load the HTTP module: " + std::string(why ? why : file.string());
+      return m;
+    }
+    m.get = reinterpret_cast<HttpGet>(::dlsym(handle, "hv_http_get"));
+    if (!m.get) m.error = "the HTTP module " + file.string() + " has no entry point";
+    return m;
+  }();
+  return loaded;
+}
 
 }  // namespace
 
 HttpFetchResult FetchHttpDocument(const RemoteAddress& address, const HttpFetchLimits& limits, std::stop_token stop) {
   if (stop.stop_requested()) return {{}, "stopped"};
-  httplib::Client client(address.SchemeHostPort());
-  if (!client.is_valid()) return {{}, "the address cannot be used by the HTTP client"};
-  client.set_connection_timeout(limits.timeout);
-  client.set_read_timeout(limits.timeout);
-  client.set_write_timeout(limits.timeout);
-  client.set_keep_alive(false);
-  client.set_follow_location(false);
-#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
-  client.enable_server_certificate_verification(true);
-#endif
-
-  std::string body;
-  int status = 0;
-  bool tooLarge = false;
-  const auto deadline = std::chrono::steady_clock::now() + limits.timeout;
-  Watchdog watchdog(client, deadline, stop);
-  httplib::Result result = client.Get(
-      address.target, httplib::Headers{{"Accept", "application/json"}},
-      [&](const httplib::Response& response) {
-        status = response.status;
-        if (status != 200) return false;
-        if (response.has_header("Content-Length") &&
-            response.get_header_value<std::uint64_t>("Content-Length") > limits.maxBytes) {
-          tooLarge = true;
-          return false;
-        }
-        return true;
-      },
-      [&](const char* data, std::size_t length) {
-        if (length > limits.maxBytes - body.size()) {
-          tooLarge = true;
-          return false;
-        }
-        body.append(data, length);
-        return true;
-      });
-  const bool cut = watchdog.Finish();
-  // The client's own read limit is the same time-out and may end the exchange a moment before
-  // the watchdog does: a failure past the deadline is the time-out either way.
-  const bool late = !result && std::chrono::steady_clock::now() >= deadline;
-
-  if (stop.stop_requested()) return {{}, "stopped"};
-  if (tooLarge) return {{}, "the answer is " + engine::TooLargeText(limits.maxBytes)};
-  if (status != 0 && status != 200) return {{}, fmt::format("the server answered HTTP {}", status)};
-  if (cut || late) return {{}, fmt::format("no complete answer within {} ms", limits.timeout.count())};
-  if (!result) return {{}, ErrorText(result.error(), limits.timeout)};
-  if (body.empty()) return {{}, "the answer is empty"};
-  return {std::move(body), {}};
+  const LoadedModule& module = Module();
+  if (!module.get) return {{}, module.error};
+  const HttpModuleRequest request{address.SchemeHostPort(), address.target, limits.timeout, limits.maxBytes};
+  HttpModuleAnswer answer;
+  module.get(request, std::move(stop), answer);
+  if (answer.tooLarge) return {{}, "the answer is " + engine::TooLargeText(limits.maxBytes)};
+  return {std::move(answer.body), std::move(answer.problem)};
 }
 
 }  // namespace services

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <stop_token>
 #include <string>
 
@@ -24,6 +25,9 @@ struct HttpFetchResult {
   std::string problem;  // "" when the body came whole with status 200
   [[nodiscard]] bool ok() const { return problem.empty(); }
 };
+
+/// @brief The HTTP module a fetch loads: beside the executable, else the one of the build tree.
+[[nodiscard]] std::filesystem::path HttpModulePath();
 
 [[nodiscard]] HttpFetchResult FetchHttpDocument(const RemoteAddress& address, const HttpFetchLimits& limits,
                                                std::stop_token stop);
