@@ -54,5 +54,4 @@ class InapLoop final : public engine::Component {
  private:
   void StartBreak();
   void EndBreak();
-  bool reportedNoPanel_ = false;
 };
