@@ -286,6 +286,7 @@ void SceneRenderer::Draw(const SceneView& view, glm::ivec2 pixels, float seconds
   glClearColor(a.fogColor.r, a.fogColor.g, a.fogColor.b, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!scene) return;
+  newPrograms_ = frame_ == 0 ? 0 : 1;
   ++frame_;
   if (!surfaces_) UploadSurfaces();
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
@@ -326,6 +327,12 @@ void SceneRenderer::Draw(const SceneView& view, glm::ivec2 pixels, float seconds
   auto drawCall = [&](const DrawCall& call) {
     const DrawItem& item = *call.item;
     LitVariant variant = VariantFor(call.lights);
+    if (!variant.general && !programs_.contains(variant)) {
+      if (newPrograms_ > 0)
+        --newPrograms_;
+      else
+        variant = LitVariant{.general = true};  // built in a later frame
+    }
     std::string error;
     Program* p = ProgramFor(variant, error);
     if (!p) {

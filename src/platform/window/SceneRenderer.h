@@ -41,6 +41,8 @@ class SceneRenderer {
   /// @brief Builds now every program a light set can take (otherwise each is built when first
   /// needed); false with the first that does not build.
   bool BuildAllPrograms(std::string& error);
+  /// @brief How many programs have been tried so far (built or not), the general one included.
+  [[nodiscard]] std::size_t ProgramsTried() const { return programs_.size(); }
   /// @brief Whether the driver passes enough to the pixel shader for the programs of their own.
   [[nodiscard]] bool OwnProgramsAvailable() const { return fastPath_; }
   /// @brief Clears to the fog colour and draws `view` into a viewport of `pixels`.
@@ -48,6 +50,9 @@ class SceneRenderer {
 
   Atmosphere atmosphere;
   /// Each light set small enough by a program of its own (else every draw by the general one).
+  /// The first frame draws everything by the general program, and each later frame builds at
+  /// most one program it lacks (its calls by the general one until then): every program costs
+  /// the software rasteriser a compile, most of the first frame's time without a shader cache.
   bool programPerLightSet = true;
   /// The flashlight (the spot the camera carries) casts shadows.
   bool shadows = true;
@@ -85,6 +90,7 @@ class SceneRenderer {
   GlFlavor flavor_ = GlFlavor::Es30;
   bool fastPath_ = false;
   std::map<LitVariant, std::unique_ptr<Program>> programs_;
+  int newPrograms_ = 0;  // programs this frame may still build
   std::uint64_t frame_ = 0;
   std::map<MeshKey, Mesh> meshes_;
   DrawList drawList_;

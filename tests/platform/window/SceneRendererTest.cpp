@@ -124,11 +124,27 @@ TEST_F(RendererOnGl, EveryLightSetsProgramBuilds) {
   EXPECT_TRUE(renderer->BuildAllPrograms(error)) << error;
 }
 
+// The first frame draws by the general program alone; later frames build the programs the
+// light sets in view lack, one a frame; the picture stays the same.
+TEST_F(RendererOnGl, ProgramsOfTheirOwnComeOneAFrameAfterTheFirst) {
+  std::string error;
+  ASSERT_TRUE(renderer->Init(engine::GlFlavor::Es30, error)) << error;
+  ASSERT_EQ(renderer->ProgramsTried(), 1u);
+  const engine::Image8 first = Draw(*renderer, Room(1, 1));
+  EXPECT_EQ(renderer->ProgramsTried(), 1u) << "the first frame built a program of its own";
+  Draw(*renderer, Room(1, 1));
+  EXPECT_EQ(renderer->ProgramsTried(), 2u);
+  const engine::Image8 own = Draw(*renderer, Room(1, 1));
+  EXPECT_EQ(renderer->ProgramsTried(), 2u) << "nothing more to build";
+  EXPECT_LE(MaxDifference(first, own), 1);
+}
+
 // Each light count from none to past what a program of its own takes, with and without a
 // spot and with two: the own programs and the general one give the same picture.
 TEST_F(RendererOnGl, OwnProgramsDrawWhatTheGeneralOneDraws) {
   std::string error;
   ASSERT_TRUE(renderer->Init(engine::GlFlavor::Es30, error)) << error;
+  ASSERT_TRUE(renderer->BuildAllPrograms(error)) << error;  // else early frames draw by the general one
   const engine::Image8 dark = Draw(*renderer, Room(0, 0));
   for (int points = 0; points <= engine::kFastPointLights + 1; ++points)
     for (int spots = 0; spots <= 2; ++spots) {
