@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 shot() {
   python3 tools/docs/stage_shots.py "$1" "$work/assets-$1"
   mkdir -p "$work/data-$1"
-  xvfb-run -a -s "-screen 0 1280x720x24" "$game" --assets "$work/assets-$1" --start-scene "$2" \
+  scripts/with-xvfb.sh 1280x720x24 "$game" --assets "$work/assets-$1" --start-scene "$2" \
     --data-dir "$work/data-$1" --screenshot "$4" --at "$3" --quit-after
 }
 

@@ -1,7 +1,7 @@
 // The 3D pass on a real GL context (in process, under a virtual display): every program a
 // light set can take builds on the driver, and a scene drawn by the programs made for its
 // light sets looks as the general program draws it. Without a display these tests re-run
-// themselves under xvfb-run.
+// themselves in a virtual display (scripts/with-xvfb.sh).
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -33,7 +33,7 @@ constexpr glm::ivec2 kSize{160, 90};
 class RendererOnGl : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display here; SceneRendererUnderXvfb runs these under xvfb-run";
+    if (!HaveDisplay()) GTEST_SKIP() << "no display here; SceneRendererUnderXvfb runs these in a virtual display";
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -229,12 +229,12 @@ TEST_F(RendererOnGl, TheFlashlightsShadowDarkensWhatTheCrateHides) {
 // Re-runs the tests above inside a virtual display when this process has none.
 TEST(SceneRendererUnderXvfb, PassInAVirtualDisplay) {
   if (HaveDisplay()) GTEST_SKIP() << "a display is here: the renderer tests ran directly";
-  if (!window_test::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed: the renderer cannot be tried here";
+  if (!window_test::HaveXvfbRun()) GTEST_SKIP() << "Xvfb is not installed: the renderer cannot be tried here";
   char self[4096] = {};
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);
   const auto r = testing_support::RunCommand(std::string(window_test::kNoLeakCheck) +
-                                             "xvfb-run -a -s '-screen 0 640x480x24' '" + self +
+                                             window_test::InVirtualDisplay("640x480x24") + "'" + self +
                                              "' --gtest_filter='RendererOnGl.*'");
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.output.find("[  SKIPPED ]"), std::string::npos) << r.output;

@@ -2,7 +2,7 @@
 // into the real window reach the game as they would from a player. A click on a menu
 // button calls its binding, Esc pauses through the game's link and a second Esc resumes, W walks, focus lost and
 // gained reach the components, and a press takes back the keyboard another window left with
-// nobody. Without a display these tests re-run themselves under xvfb-run.
+// nobody. Without a display these tests re-run themselves in a virtual display (scripts/with-xvfb.sh).
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -86,7 +86,7 @@ bool HaveDisplay() {
 class WindowEvents : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display here; WindowEventsUnderXvfb runs these under xvfb-run";
+    if (!HaveDisplay()) GTEST_SKIP() << "no display here; WindowEventsUnderXvfb runs these in a virtual display";
     listener = t.engine.CreateObject("Listener").AddComponent<Listener>();
   }
   void Open() {
@@ -311,12 +311,12 @@ TEST_F(WindowEvents, TheWindowIsTheEnginesInputSourceWhileOpen) {
 TEST(WindowEventsUnderXvfb, PassInAVirtualDisplay) {
   if (HaveDisplay()) GTEST_SKIP() << "a display is here: WindowEvents ran directly";
   if (!window_test::HaveXvfbRun())
-    GTEST_SKIP() << "xvfb-run is not installed: the window's event handling cannot be tried here";
+    GTEST_SKIP() << "Xvfb is not installed: the window's event handling cannot be tried here";
   char self[4096] = {};
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);
   const auto r = testing_support::RunCommand(std::string(window_test::kNoLeakCheck) +
-                                             "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" + self +
+                                             "SDL_AUDIODRIVER=dummy " + window_test::InVirtualDisplay("1280x720x24") + "'" + self +
                                              "' --gtest_filter='WindowEvents.*'");
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.output.find("[  SKIPPED ]"), std::string::npos) << r.output;

@@ -1,4 +1,4 @@
-// The real executable in a virtual display (xvfb-run): screenshots of a menu and of a lit
+// The real executable in a virtual display (scripts/with-xvfb.sh): screenshots of a menu and of a lit
 // room, judged by their pixels. Each case names an assets folder and a start scene, so the
 // shipped "MainMenu" and "Gameplay" scenes can be pointed at the same way. Also the run
 // without any display, which says so and plays headless.
@@ -180,7 +180,7 @@ void JudgeFullScreenAd(const Picture& p) {
 class WindowScreenshots : public ::testing::TestWithParam<ShotCase> {};
 
 TEST_P(WindowScreenshots, PictureLooksRight) {
-  if (!window_test::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed: the windowed screenshots cannot be taken here";
+  if (!window_test::HaveXvfbRun()) GTEST_SKIP() << "Xvfb is not installed: the windowed screenshots cannot be taken here";
   const ShotCase& c = GetParam();
   testing_support::TempDir tmp("hv-window");
   tmp.keepIfFailed = true;  // the pictures, for a look
@@ -190,8 +190,8 @@ TEST_P(WindowScreenshots, PictureLooksRight) {
   // Two shots, paired with their times in order; the dummy audio driver runs the mixer's
   // thread without a sound card.
   const std::string screen = std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y);
-  const std::string cmd = std::string(c.env) + " " + window_test::kNoLeakCheck + "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 " +
-                          screen + "x24' " + GameCommand(c.assets, c.scene, dir / "data") + " " + c.args + " --screenshot '" + early.string() +
+  const std::string cmd = std::string(c.env) + " " + window_test::kNoLeakCheck + "SDL_AUDIODRIVER=dummy " +
+                          window_test::InVirtualDisplay(screen + "x24") + GameCommand(c.assets, c.scene, dir / "data") + " " + c.args + " --screenshot '" + early.string() +
                           "' --at 0.1 --screenshot '" + shot.string() + "' --at " + std::to_string(c.at) +
                           " --quit-after";
   const auto r = testing_support::RunCommand(cmd);
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The brightness the menu stores (under the game's own key) lights the 3D view: the same lit
 // room is brighter at 2 and darker at 0.5 than at the house's own 1, and the HUD is not.
 TEST(WindowBrightness, TheStoredSettingLightsTheView) {
-  if (!window_test::HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed: the windowed screenshots cannot be taken here";
+  if (!window_test::HaveXvfbRun()) GTEST_SKIP() << "Xvfb is not installed: the windowed screenshots cannot be taken here";
   testing_support::TempDir tmp("hv-window");
   tmp.keepIfFailed = true;
   auto shoot = [&](const char* name, float brightness) {
@@ -240,7 +240,7 @@ TEST(WindowBrightness, TheStoredSettingLightsTheView) {
       std::fclose(f);
     }
     const fs::path shot = tmp.path / (std::string(name) + ".png");
-    const std::string cmd = std::string(window_test::kNoLeakCheck) + "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " +
+    const std::string cmd = std::string(window_test::kNoLeakCheck) + "SDL_AUDIODRIVER=dummy " + window_test::InVirtualDisplay("1280x720x24") +
                             GameCommand(kTestAssets, "WindowHouse", data) + " --screenshot '" + shot.string() +
                             "' --at 0.6 --quit-after";
     const auto r = testing_support::RunCommand(cmd);
