@@ -99,6 +99,24 @@ struct Physics::World {
   // Overlaps under way, (trigger's seq, other's seq), sorted. A collider enabled again has a
   // new seq, so its old overlaps never match again and drop out at the next trigger phase.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> overlapping;
+  // The trigger phase's working lists, kept so that a frame allocates nothing once they
+  // have grown.
+  struct Overlap {
+    std::uint64_t triggerSeq;
+    std::uint64_t otherSeq;
+    std::uint32_t trigger;
+    std::uint32_t other;
+  };
+  struct Began {
+    Collider* trigger;
+    std::shared_ptr<LifeToken> triggerToken;
+    Collider* other;
+    std::shared_ptr<LifeToken> otherToken;
+    std::pair<std::uint64_t, std::uint64_t> key;
+  };
+  std::vector<Overlap> overlaps;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> nowOverlapping;
+  std::vector<Began> began;
 
   [[nodiscard]] Body& Of(const Collider& c) { return bodies[c.body_]; }
 
@@ -335,13 +353,9 @@ void Physics::TriggerPhase() {
   // Every overlap that can fire has a collider that is not static on one side and a trigger
   // on at least one: the moving colliders find them all near themselves. Everything is
   // decided before any callback runs; callbacks may then destroy, disable or add colliders.
-  struct Overlap {
-    std::uint64_t triggerSeq;
-    std::uint64_t otherSeq;
-    std::uint32_t trigger;
-    std::uint32_t other;
-  };
-  std::vector<Overlap> overlaps;
+  using Overlap = World::Overlap;
+  std::vector<Overlap>& overlaps = w.overlaps;
+  overlaps.clear();
   auto usable = [&](std::uint32_t slot) {
     const World::Body& b = w.bodies[slot];
     return b.collider && b.placed && Usable(b.collider, b.collider->Token());
@@ -358,7 +372,9 @@ void Physics::TriggerPhase() {
     overlaps.push_back({t.seq, o.seq, ti, oi});
   };
   for (const std::uint32_t m : w.moving) {
-    if (!usable(m)) continue;
+    // The body alone: consider() asks the collider on both sides of a pair it finds, so a
+    // body with no neighbour costs no look at its collider and object.
+    if (!w.bodies[m].placed) continue;
     const World::Body& mb = w.bodies[m];
     const Aabb near{mb.bounds.first, mb.bounds.second};
     // Every collider near meets a moving trigger; a moving solid meets only triggers.
@@ -381,15 +397,13 @@ void Physics::TriggerPhase() {
   });
 
   using Key = std::pair<std::uint64_t, std::uint64_t>;
-  struct Began {
-    Collider* trigger;
-    std::shared_ptr<LifeToken> triggerToken;
-    Collider* other;
-    std::shared_ptr<LifeToken> otherToken;
-    Key key;
-  };
-  std::vector<Key> now;
+  using Began = World::Began;
+  std::vector<Key>& now = w.nowOverlapping;
+  now.clear();
+  // Taken out for the callbacks: one of them may start another trigger phase.
   std::vector<Began> began;
+  began.swap(w.began);
+  began.clear();
   for (std::size_t i = 0; i < overlaps.size(); ++i) {
     const Overlap& p = overlaps[i];
     if (i > 0 && overlaps[i - 1].triggerSeq == p.triggerSeq && overlaps[i - 1].otherSeq == p.otherSeq) continue;
@@ -402,7 +416,7 @@ void Physics::TriggerPhase() {
     }
   }
   // Pairs that stopped overlapping are forgotten here, so a later overlap begins again.
-  w.overlapping = std::move(now);
+  w.overlapping.swap(now);
 
   for (const Began& b : began) {
     if (!Usable(b.trigger, b.triggerToken) || !Usable(b.other, b.otherToken)) {
@@ -416,6 +430,8 @@ void Physics::TriggerPhase() {
     if (!b.triggerToken->alive || !b.otherToken->alive) continue;
     NotifyObject(b.other->sceneObject(), *b.trigger, b.triggerToken);
   }
+  began.clear();  // lets go of the tokens; the list is kept for the next frame
+  if (w.began.capacity() < began.capacity()) w.began.swap(began);
 }
 
 // ---------------------------------------------------------------------------------------
