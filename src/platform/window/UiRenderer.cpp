@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kAtlasSize = 1024;
 constexpr int kSpriteSize = 128;
+constexpr std::size_t kMaxLaidTexts = 256;
 
 constexpr const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
@@ -211,14 +212,26 @@ const UiRenderer::GlyphSlot* UiRenderer::Glyph(char32_t cp, int px) {
   return &glyphs_.emplace(key, slot).first->second;
 }
 
+const UiRenderer::LaidText& UiRenderer::Layout(std::string_view utf8, float pixels, float width, float height) {
+  auto key = std::make_tuple(std::string(utf8), pixels, width, height);
+  if (auto it = laid_.find(key); it != laid_.end()) return it->second;
+  // Changing texts (counters) would pile up: start over now and then.
+  if (laid_.size() >= kMaxLaidTexts) laid_.clear();
+  const std::u32string text = DecodeUtf8(utf8);
+  LaidText laid;
+  // Text that would spill out of its box (a narrow window narrows wide boxes) gets smaller.
+  laid.px = std::clamp(static_cast<int>(std::lround(FitTextPixels(*font_, text, pixels, width, height))), 1, 512);
+  laid.lines = LayoutText(*font_, text, static_cast<float>(laid.px), width);
+  return laid_.emplace(std::move(key), std::move(laid)).first->second;
+}
+
 void UiRenderer::TextBox(const PixelRect& box, std::string_view utf8, float pixels, glm::vec4 color,
                          std::string_view alignment, bool shadow) {
   if (!font_ || !font_->loaded() || utf8.empty() || color.a <= 0.f) return;
-  const std::u32string text = DecodeUtf8(utf8);
-  // Text that would spill out of its box (a narrow window narrows wide boxes) gets smaller.
-  const int px = std::clamp(static_cast<int>(std::lround(FitTextPixels(*font_, text, pixels, box.w, box.h))), 1, 512);
+  const LaidText& laid = Layout(utf8, pixels, box.w, box.h);
+  const int px = laid.px;
   const float fpx = static_cast<float>(px);
-  const std::vector<TextLine> lines = LayoutText(*font_, text, fpx, box.w);
+  const std::vector<TextLine>& lines = laid.lines;
   const float lineH = font_->LineHeight(fpx);
   const float blockH = lineH * static_cast<float>(lines.size());
   const float top = box.y + (box.h - blockH) * 0.5f;

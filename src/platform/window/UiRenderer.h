@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/window/Font.h"
@@ -52,6 +53,11 @@ class UiRenderer {
   unsigned SpriteTexture(std::string_view shape);
   const GlyphSlot* Glyph(char32_t cp, int px);
   void ResetAtlas();
+  struct LaidText {
+    int px = 1;
+    std::vector<TextLine> lines;
+  };
+  const LaidText& Layout(std::string_view utf8, float pixels, float width, float height);
 
   const Font* font_ = nullptr;
   ShaderProgram program_;
@@ -62,6 +68,9 @@ class UiRenderer {
   std::map<std::string, unsigned, std::less<>> sprites_;
   std::map<std::pair<int, char32_t>, GlyphSlot> glyphs_;
   int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+  // Text as laid out for a size and box: the same lines are drawn frame after frame, and
+  // fitting them to the box lays them out several times.
+  std::map<std::tuple<std::string, float, float, float>, LaidText, std::less<>> laid_;
   std::vector<Vertex> batch_;
   unsigned current_ = 0;
   glm::ivec2 pixels_{1, 1};
