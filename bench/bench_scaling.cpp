@@ -46,6 +46,7 @@ constexpr float kFrame = 1.f / 60.f;
 constexpr int kRounds = 3;
 constexpr int kCounts[] = {10, 100, 1000, 3000};
 constexpr int kColliderCounts[] = {1000, 4000, 16000};
+constexpr int kCollidersTimed = 64000;  // colliders loaded and unloaded per count and round
 constexpr int kFrames = 120;
 constexpr int kRays = 20000;
 constexpr double kFlatTarget = 2.0;  // cost per thing, last over first: at most this
@@ -253,7 +254,12 @@ int main(int argc, char** argv) {
         auto* b =
             benchmark::RegisterBenchmark(bench::RoundName(fmt::format("{}/{}", c.name, n), round).c_str(), c.run, n)
                 ->Unit(benchmark::kMillisecond);
-        if (c.run != BM_Ray) b->Iterations(n >= 1000 ? 2 : 5);
+        // The colliders: every count times as many colliders in all (a run of a thousand is
+        // a millisecond, too short to time alone on a busy machine).
+        if (c.colliders)
+          b->Iterations(kCollidersTimed / n);
+        else if (c.run != BM_Ray)
+          b->Iterations(n >= 1000 ? 2 : 5);
       }
   bench::RoundsReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

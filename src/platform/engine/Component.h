@@ -7,7 +7,6 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/engine/ComponentPool.h"
 #include "platform/engine/FrameTask.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
@@ -30,11 +29,6 @@ class Component : public Object {
  public:
   Component() = default;
   ~Component() override = default;
-
-  // Components come from the component pool (see ComponentPool.h); the virtual destructor
-  // makes the sized delete receive the most derived size.
-  static void* operator new(std::size_t size) { return component_pool::Allocate(size); }
-  static void operator delete(void* block, std::size_t size) noexcept { component_pool::Free(block, size); }
 
   // --- Lifecycle (called by the engine only) ---
   /// Once, when the component is created: scene build, AddComponent, Instantiate.

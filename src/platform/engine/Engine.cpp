@@ -86,6 +86,7 @@ Engine::~Engine() {
   invokes_.clear();
   components_.clear();
   typeLists_.clear();
+  lastTagList_ = nullptr;
   tagged_.clear();
   lateUpdaters_.clear();
   for (auto& o : objects_) o->token_->alive = false;
@@ -394,6 +395,7 @@ void Engine::RegisterComponent(Component& c) {
 }
 
 void Engine::AttachStaged(StagedScene&& staged) {
+  ++structureChanges_;
   std::vector<SceneObject*> order;
   for (auto& o : staged.objects) {
     SceneObject* raw = o.get();
@@ -499,9 +501,11 @@ void Engine::Destroy(Component* component) {
 
 void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*> components) {
   // Whole subtrees, pre-order; a child already queued on its own is handled with its parent.
-  // Whatever is taken in is marked removing: taken once, and never enabled again.
+  // Whatever is taken in is marked removing: taken once, and never enabled again. Nothing
+  // frees an object or a component before the removal at the end of this call, so their
+  // tokens are read through plain pointers.
   std::vector<SceneObject*> order;
-  std::vector<std::shared_ptr<LifeToken>> objTokens;
+  std::vector<const LifeToken*> objTokens;
   auto takeTree = [&](SceneObject* root) {
     std::vector<SceneObject*> stack{root};
     while (!stack.empty()) {
@@ -511,18 +515,18 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
       s->removing_ = true;
       s->destroyRequested_ = true;
       order.push_back(s);
-      objTokens.push_back(s->token_);
+      objTokens.push_back(s->token_.get());
       for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
     }
   };
   std::vector<Component*> comps;
-  std::vector<std::shared_ptr<LifeToken>> tokens;
+  std::vector<const LifeToken*> tokens;
   auto takeComponent = [&](Component* c) {
     if (c->removing_) return;
     c->removing_ = true;
     c->destroyRequested_ = true;
     comps.push_back(c);
-    tokens.push_back(c->token_);
+    tokens.push_back(c->token_.get());
   };
   for (SceneObject* r : roots)
     if (r->IsAlive()) takeTree(r);
@@ -536,6 +540,7 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
   inRemoval_ = true;
   for (std::size_t done = 0; done < comps.size();) {
     const std::size_t end = comps.size();
+    const std::uint64_t changesBefore = structureChanges_;
     for (std::size_t i = done; i < end; ++i) {
       if (!tokens[i]->alive || !comps[i]->activeAndEnabled_) continue;
       comps[i]->activeAndEnabled_ = false;
@@ -547,6 +552,7 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
       if (tokens[i]->alive && comps[i]->awoken_ && comps[i]->object_->attached_ && !comps[i]->object_->isTemplate_)
         comps[i]->OnDestroy();
     done = end;
+    if (structureChanges_ == changesBefore) break;  // nothing new under anything taken
     for (std::size_t i = 0; i < order.size(); ++i)
       for (SceneObject* child : order[i]->children_) takeTree(child);
     for (SceneObject* s : order)
@@ -569,13 +575,15 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
   }
   if (!removed.empty()) {
     // Nulled here, dropped by CompactLists.
+    // The lists hold live components only, and of those exactly the ones removed here are
+    // marked removing: the flag is read in the component itself, not through its token.
     for (auto& c : components_)
-      if (c && !c->IsAlive()) c = nullptr;
+      if (c && c->removing_) c = nullptr;
     for (auto& c : lateUpdaters_)
-      if (c && !c->IsAlive()) c = nullptr;
+      if (c && c->removing_) c = nullptr;
     for (TypeList& list : typeLists_)
-      std::erase_if(list.items, [](const TypedComponent& e) { return !e.component->IsAlive(); });
-    std::erase_if(pendingStart_, [](const PendingStart& p) { return !p.token->alive; });
+      std::erase_if(list.items, [](const TypedComponent& e) { return e.component->removing_; });
+    std::erase_if(pendingStart_, [](const PendingStart& p) { return p.component->removing_; });
   }
   // Destroy requests made during the callbacks for what is removed here are settled.
   std::erase_if(destroyComponents_, [](const Component* c) { return c->removing_; });
@@ -596,15 +604,16 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
       sib.erase(std::remove(sib.begin(), sib.end(), s), sib.end());
     }
     s->token_->alive = false;
-    if (auto it = tagged_.find(s->tag_); it != tagged_.end() && !s->isTemplate_) tagLists.push_back(&it->second);
+    if (std::vector<SceneObject*>* list = std::exchange(s->tagList_, nullptr))
+      if (tagLists.empty() || tagLists.back() != list) tagLists.push_back(list);
   }
   // Each tag's list is swept once, however many of its objects went.
   std::sort(tagLists.begin(), tagLists.end());
   tagLists.erase(std::unique(tagLists.begin(), tagLists.end()), tagLists.end());
-  for (auto* list : tagLists) std::erase_if(*list, [](const SceneObject* o) { return !o->IsAlive(); });
+  for (auto* list : tagLists) std::erase_if(*list, [](const SceneObject* o) { return o->removing_; });
   if (!order.empty()) {
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const std::unique_ptr<SceneObject>& p) { return !p->IsAlive(); }),
+                                  [](const std::unique_ptr<SceneObject>& p) { return p->removing_; }),
                    objects_.end());
   }
 }
@@ -749,12 +758,19 @@ std::vector<SceneObject*> Engine::FindObjectsWithTag(std::string_view tag) const
   return out;
 }
 
+std::vector<SceneObject*>& Engine::TagList(const std::string& tag) {
+  if (lastTagList_ && lastTagList_->first == tag) return lastTagList_->second;
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) it = tagged_.emplace(tag, std::vector<SceneObject*>{}).first;
+  lastTagList_ = &*it;
+  return it->second;
+}
+
 void Engine::IndexTag(SceneObject& object) {
   if (object.isTemplate_) return;
-  auto it = tagged_.find(object.tag_);
-  if (it == tagged_.end()) it = tagged_.emplace(object.tag_, std::vector<SceneObject*>{}).first;
   // Objects are attached in serial order, so a new one goes last.
-  it->second.push_back(&object);
+  object.tagList_ = &TagList(object.tag_);
+  object.tagList_->push_back(&object);
 }
 
 void Engine::OnTagChanged(SceneObject& object, const std::string& oldTag) {
@@ -765,10 +781,9 @@ void Engine::OnTagChanged(SceneObject& object, const std::string& oldTag) {
     const auto at = std::lower_bound(list.begin(), list.end(), &object, bySerial);
     if (at != list.end() && *at == &object) list.erase(at);
   }
-  auto it = tagged_.find(object.tag_);
-  if (it == tagged_.end()) it = tagged_.emplace(object.tag_, std::vector<SceneObject*>{}).first;
-  auto& list = it->second;
+  auto& list = TagList(object.tag_);
   list.insert(std::lower_bound(list.begin(), list.end(), &object, bySerial), &object);
+  object.tagList_ = &list;
 }
 
 const std::vector<Engine::TypedComponent>& Engine::ComponentsOfType(const void* key, CastFn cast) const {

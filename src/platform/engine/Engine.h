@@ -210,6 +210,8 @@ class Engine {
   [[nodiscard]] const std::vector<TypedComponent>& ComponentsOfType(const void* key, CastFn cast) const;
   void OnTagChanged(SceneObject& object, const std::string& oldTag);
   void IndexTag(SceneObject& object);
+  /// The list of a tag, made when missing (the tag index keeps its lists until the end).
+  std::vector<SceneObject*>& TagList(const std::string& tag);
 
   TaskHandle StartTask(Component& owner, FrameTask task);
   void StopTask(TaskHandle handle);
@@ -277,6 +279,8 @@ class Engine {
   mutable std::vector<TypeList> typeLists_;
   // Attached objects that are not templates, by tag, in creation order.
   std::map<std::string, std::vector<SceneObject*>, std::less<>> tagged_;
+  // The list last asked for: objects come in runs of one tag (a level's untagged props).
+  std::pair<const std::string, std::vector<SceneObject*>>* lastTagList_ = nullptr;
   std::vector<Component*> lateUpdaters_;
   std::vector<Component*> updaters_;  // see AddUpdater
   bool updaterHoles_ = false;
@@ -295,6 +299,9 @@ class Engine {
   std::uint64_t nextInvokeSeq_ = 0;
   bool listsDirty_ = false;
   bool inRemoval_ = false;  // a removal is running its callbacks (see DestroyNow)
+  // Counts what can add objects or components under a dying object (attaching, new
+  // components, new parents): a removal whose callbacks left it unchanged has taken all.
+  std::uint64_t structureChanges_ = 0;
 };
 
 /// @brief The engine's own component types (colliders, agents, animation, audio, UI, lights).

@@ -3,8 +3,11 @@
 // life token; refs share the token, so reading a destroyed target is a flag test, never a
 // dangling pointer.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+
+#include "platform/engine/ObjectPool.h"
 
 namespace engine {
 
@@ -15,10 +18,15 @@ struct LifeToken {
 
 class Object {
  public:
-  Object() : token_(std::make_shared<LifeToken>()) {}
+  Object() : token_(std::allocate_shared<LifeToken>(object_pool::Allocator<LifeToken>())) {}
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object() { token_->alive = false; }
+
+  // Objects, components and their tokens come from the object pool (see ObjectPool.h); the
+  // virtual destructor makes the sized delete receive the most derived size.
+  static void* operator new(std::size_t size) { return object_pool::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { object_pool::Free(block, size); }
 
   /// @brief False once the engine has removed the object (destruction phase), true before.
   [[nodiscard]] bool IsAlive() const { return token_->alive; }

@@ -121,6 +121,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  ++engine_->structureChanges_;
   WorldChanged();
   if (keepWorldPose) {
     SetPosition(worldPos);
@@ -174,6 +175,7 @@ std::string SceneObject::Path() const {
 Component* SceneObject::AddComponentInstance(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
+  ++engine_->structureChanges_;
   // Known from the start, so checks of a staged scene name the component's type.
   if (!raw->type_) raw->AssignType(engine_->registry().TypeOf(*raw));
   components_.push_back(std::move(c));

@@ -142,28 +142,31 @@ class SceneObject final : public Object {
   // same parent's values, so when none of an object's are up to date none below it are either.
   enum WorldValue : std::uint8_t { kMatrix = 1, kPosition = 2, kRotation = 4, kScale = 8, kInverse = 16 };
 
+  // What loading, activating and removing read of every object comes first, next to the
+  // life token and flags: a scene of thousands of objects is walked one cache line or two an
+  // object. The transform and its kept world values follow, the name last.
   Engine* engine_;
-  std::string name_;
-  std::string tag_ = "Untagged";
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::uint32_t firstBody_ = kNoBody;  // the physics' record of this object's first enabled collider
+  std::vector<SceneObject*>* tagList_ = nullptr;  // the engine's list of its tag, while in it
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool attached_ = false;
   bool isTemplate_ = false;
   bool survivesLoad_ = false;
+  mutable std::uint8_t worldValid_ = 0;  // WorldValue bits
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
-  SceneObject* parent_ = nullptr;
-  std::vector<SceneObject*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
-
-  mutable std::uint8_t worldValid_ = 0;  // WorldValue bits
   mutable glm::mat4 localToWorld_{1.f};
   mutable glm::mat4 worldToLocal_{1.f};
   mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
   mutable glm::vec3 worldPosition_{0.f};
   mutable glm::vec3 lossyScale_{1.f};
-  std::uint32_t firstBody_ = kNoBody;  // the physics' record of this object's first enabled collider
+  std::string tag_ = "Untagged";
+  std::string name_;
   static constexpr std::uint32_t kNoBody = 0xffffffffu;
 };
 

@@ -89,6 +89,8 @@ void SpatialGrid::Remove(std::uint32_t item) {
 }
 
 void SpatialGrid::AddToCells(std::uint32_t item, const CellRange& r, int layer) {
+  std::uint64_t lastKey = ~std::uint64_t{0};
+  std::uint32_t brick = kEnd;
   for (int z = r.lo.z; z <= r.hi.z; ++z)
     for (int y = r.lo.y; y <= r.hi.y; ++y)
       for (int x = r.lo.x; x <= r.hi.x; ++x) {
@@ -99,73 +101,99 @@ void SpatialGrid::AddToCells(std::uint32_t item, const CellRange& r, int layer) 
         } else {
           freeEntry_ = entries_[e].next;
         }
-        const std::size_t cell = FindOrAddCell(Key(x, y, z));
-        entries_[e] = {item, table_[cell].head[layer]};
-        table_[cell].head[layer] = e;
+        if (const std::uint64_t key = BrickKey(x, y, z); key != lastKey) {
+          lastKey = key;
+          brick = FindOrAddBrick(key);
+        }
+        Brick& b = bricks_[brick];
+        std::uint32_t& head = b.head[CellInBrick(x, z)][layer];
+        entries_[e] = {item, head};
+        head = e;
+        ++b.entries;
       }
 }
 
 void SpatialGrid::RemoveFromCells(std::uint32_t item, const CellRange& r, int layer) {
-  const std::size_t mask = table_.size() - 1;
+  std::uint64_t lastKey = ~std::uint64_t{0};
+  std::uint32_t brick = kEnd;
   for (int z = r.lo.z; z <= r.hi.z; ++z)
     for (int y = r.lo.y; y <= r.hi.y; ++y)
       for (int x = r.lo.x; x <= r.hi.x; ++x) {
-        const std::uint64_t key = Key(x, y, z);
-        std::size_t cell = Home(key);
-        while (!table_[cell].Free() && table_[cell].key != key) cell = (cell + 1) & mask;
-        if (table_[cell].Free()) continue;
-        std::uint32_t* link = &table_[cell].head[layer];
+        if (const std::uint64_t key = BrickKey(x, y, z); key != lastKey) {
+          lastKey = key;
+          brick = FindBrick(key);
+        }
+        if (brick == kEnd) continue;
+        Brick& b = bricks_[brick];
+        std::uint32_t* link = &b.head[CellInBrick(x, z)][layer];
         while (*link != kEnd && entries_[*link].item != item) link = &entries_[*link].next;
         if (*link == kEnd) continue;
         const std::uint32_t e = *link;
         *link = entries_[e].next;
         entries_[e].next = freeEntry_;
         freeEntry_ = e;
-        if (table_[cell].Free()) EraseCell(cell);
+        if (--b.entries == 0) {
+          FreeBrick(brick);
+          lastKey = ~std::uint64_t{0};
+          brick = kEnd;
+        }
       }
 }
 
-std::size_t SpatialGrid::FindOrAddCell(std::uint64_t key) {
-  if ((cellsUsed_ + 1) * 4 > table_.size() * 3) Grow();
+std::uint32_t SpatialGrid::FindOrAddBrick(std::uint64_t key) {
+  if ((bricksUsed_ + 1) * 4 > table_.size() * 3) Grow();
   const std::size_t mask = table_.size() - 1;
   std::size_t i = Home(key);
-  while (!table_[i].Free() && table_[i].key != key) i = (i + 1) & mask;
-  if (table_[i].Free()) {
-    table_[i].key = key;
-    ++cellsUsed_;
-    // The heads stay kEnd until the caller links an entry in; it always does at once.
+  while (table_[i].brick != kEnd && table_[i].key != key) i = (i + 1) & mask;
+  if (table_[i].brick != kEnd) return table_[i].brick;
+  std::uint32_t brick = kEnd;
+  if (freeBricks_.empty()) {
+    brick = static_cast<std::uint32_t>(bricks_.size());
+    bricks_.emplace_back();
+  } else {
+    brick = freeBricks_.back();
+    freeBricks_.pop_back();
   }
-  return i;
+  Brick& b = bricks_[brick];
+  for (auto& cell : b.head)
+    for (std::uint32_t& head : cell) head = kEnd;
+  b.entries = 0;
+  b.key = key;
+  table_[i] = {key, brick};
+  ++bricksUsed_;
+  return brick;
 }
 
-// Taking a cell out of a linear-probing table: later cells of the same run move back into
-// the gap when their home is not between the gap and where they stand.
-void SpatialGrid::EraseCell(std::size_t index) {
+// Taking a brick's place out of a linear-probing table: later places of the same run move
+// back into the gap when their home is not between the gap and where they stand.
+void SpatialGrid::FreeBrick(std::uint32_t brick) {
   const std::size_t mask = table_.size() - 1;
-  std::size_t gap = index;
-  for (std::size_t j = (gap + 1) & mask; !table_[j].Free(); j = (j + 1) & mask) {
+  std::size_t gap = Home(bricks_[brick].key);
+  while (table_[gap].brick != brick) gap = (gap + 1) & mask;
+  for (std::size_t j = (gap + 1) & mask; table_[j].brick != kEnd; j = (j + 1) & mask) {
     const std::size_t home = Home(table_[j].key);
     const bool stays = gap <= j ? (gap < home && home <= j) : (gap < home || home <= j);
     if (stays) continue;
     table_[gap] = table_[j];
     gap = j;
   }
-  table_[gap] = Cell{};
-  --cellsUsed_;
+  table_[gap] = Slot{};
+  --bricksUsed_;
+  freeBricks_.push_back(brick);
 }
 
 void SpatialGrid::Grow() {
   const std::size_t size = table_.empty() ? 64 : table_.size() * 2;
-  std::vector<Cell> old;
+  std::vector<Slot> old;
   old.swap(table_);
-  table_.assign(size, Cell{});
+  table_.assign(size, Slot{});
   shift_ = 64 - std::countr_zero(size);
   const std::size_t mask = size - 1;
-  for (const Cell& c : old) {
-    if (c.Free()) continue;
-    std::size_t i = Home(c.key);
-    while (!table_[i].Free()) i = (i + 1) & mask;
-    table_[i] = c;
+  for (const Slot& s : old) {
+    if (s.brick == kEnd) continue;
+    std::size_t i = Home(s.key);
+    while (table_[i].brick != kEnd) i = (i + 1) & mask;
+    table_[i] = s;
   }
 }
 

@@ -5,7 +5,9 @@
 // the layers asked about: the cost depends on how much is near, not on how much there is. An
 // item too big for a few cells is kept aside and looked at by every question about its
 // layer. Each item is offered at most once per question, in no particular order (callers
-// that need an order sort what they find).
+// that need an order sort what they find). Cells are kept in bricks of 4 x 1 x 4 (x, y, z):
+// the few cells an item or a question touches, and the next cells of a ray, mostly share one
+// brick, found with one lookup and lying together in memory.
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -60,14 +62,16 @@ class SpatialGrid {
         if (cold_[item].placed && (layers & (1u << cold_[item].layer))) offer(item);
       return;
     }
+    BrickCursor bricks;
     for (int z = r.lo.z; z <= r.hi.z; ++z)
       for (int y = r.lo.y; y <= r.hi.y; ++y)
         for (int x = r.lo.x; x <= r.hi.x; ++x) {
-          const Cell* cell = FindCell(Key(x, y, z));
-          if (!cell) continue;
+          const Brick* brick = bricks.Find(*this, x, y, z);
+          if (!brick) continue;
+          const std::uint32_t* head = brick->head[CellInBrick(x, z)];
           for (int l = 0; l < kLayers; ++l)
             if (layers & (1u << l))
-              for (std::uint32_t e = cell->head[l]; e != kEnd; e = entries_[e].next) offer(entries_[e].item);
+              for (std::uint32_t e = head[l]; e != kEnd; e = entries_[e].next) offer(entries_[e].item);
         }
   }
 
@@ -91,11 +95,14 @@ class SpatialGrid {
         for (const std::uint32_t item : large_[l]) offer(item);
     Walk walk;
     if (!StartWalk(origin, dir, limit, walk)) return;
+    BrickCursor bricks;
     for (;;) {
-      if (const Cell* cell = FindCell(Key(walk.cell.x, walk.cell.y, walk.cell.z)))
+      if (const Brick* brick = bricks.Find(*this, walk.cell.x, walk.cell.y, walk.cell.z)) {
+        const std::uint32_t* head = brick->head[CellInBrick(walk.cell.x, walk.cell.z)];
         for (int l = 0; l < kLayers; ++l)
           if (layers & (1u << l))
-            for (std::uint32_t e = cell->head[l]; e != kEnd; e = entries_[e].next) offer(entries_[e].item);
+            for (std::uint32_t e = head[l]; e != kEnd; e = entries_[e].next) offer(entries_[e].item);
+      }
       if (!Advance(walk, static_cast<double>(limit))) return;
     }
   }
@@ -162,32 +169,61 @@ class SpatialGrid {
   void AddToCells(std::uint32_t item, const CellRange& r, int layer);
   void RemoveFromCells(std::uint32_t item, const CellRange& r, int layer);
 
-  // The cells: an open-addressing table (linear probing) from a cell's key to the first of
-  // its entries; the entries of a cell are chained, in one pool with a free list, so that
-  // moving items in and out allocates nothing once the pool has grown.
-  struct Cell {
+  // The cells, by bricks: an open-addressing table (linear probing) from a brick's key to its
+  // place in a pool of bricks; each cell of a brick holds, per layer, the first of its
+  // entries. The entries of a cell are chained, in one pool with a free list, so that moving
+  // items in and out allocates nothing once the pools have grown. A brick that loses its last
+  // entry goes back to the free bricks.
+  static constexpr int kBrickShift = 2;  // 4 cells a side along x and z, one along y
+  static constexpr int kBrickSide = 1 << kBrickShift;
+  static constexpr int kBrickCells = kBrickSide * kBrickSide;
+  struct Brick {
+    std::uint32_t head[kBrickCells][kLayers];
+    std::uint32_t entries = 0;  // linked in its cells, on every layer
     std::uint64_t key = 0;
-    std::uint32_t head[kLayers] = {kEnd, kEnd};  // kEnd on every layer: a free place in the table
-    [[nodiscard]] bool Free() const { return head[0] == kEnd && head[1] == kEnd; }
+  };
+  struct Slot {
+    std::uint64_t key = 0;
+    std::uint32_t brick = kEnd;  // kEnd: a free place in the table
   };
   struct Entry {
     std::uint32_t item = 0;
     std::uint32_t next = kEnd;
   };
+  // Arithmetic shifts and masks: floor division and its remainder for cells below zero too.
+  [[nodiscard]] static std::uint64_t BrickKey(int x, int y, int z) {
+    return Key(x >> kBrickShift, y, z >> kBrickShift);
+  }
+  [[nodiscard]] static int CellInBrick(int x, int z) {
+    return (x & (kBrickSide - 1)) | ((z & (kBrickSide - 1)) << kBrickShift);
+  }
   [[nodiscard]] std::size_t Home(std::uint64_t key) const {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
   }
-  [[nodiscard]] const Cell* FindCell(std::uint64_t key) const {
-    if (cellsUsed_ == 0) return nullptr;
+  [[nodiscard]] std::uint32_t FindBrick(std::uint64_t key) const {
+    if (bricksUsed_ == 0) return kEnd;
     const std::size_t mask = table_.size() - 1;
     for (std::size_t i = Home(key);; i = (i + 1) & mask) {
-      const Cell& c = table_[i];
-      if (c.Free()) return nullptr;
-      if (c.key == key) return &c;
+      const Slot& s = table_[i];
+      if (s.brick == kEnd || s.key == key) return s.brick;
     }
   }
-  std::size_t FindOrAddCell(std::uint64_t key);
-  void EraseCell(std::size_t index);
+  // The last brick looked up, so that a walk over neighbouring cells looks each brick up once.
+  struct BrickCursor {
+    std::uint64_t key = ~std::uint64_t{0};  // no brick key has every bit set (see Key)
+    const Brick* brick = nullptr;
+    const Brick* Find(const SpatialGrid& grid, int x, int y, int z) {
+      const std::uint64_t k = BrickKey(x, y, z);
+      if (k != key) {
+        key = k;
+        const std::uint32_t b = grid.FindBrick(k);
+        brick = b == kEnd ? nullptr : &grid.bricks_[b];
+      }
+      return brick;
+    }
+  };
+  std::uint32_t FindOrAddBrick(std::uint64_t key);
+  void FreeBrick(std::uint32_t brick);
   void Grow();
 
   float cellSize_;
@@ -197,9 +233,11 @@ class SpatialGrid {
   long maxCellsPerItem_;
   std::vector<Hot> hot_;
   std::vector<Cold> cold_;
-  std::vector<Cell> table_;
+  std::vector<Slot> table_;
   int shift_ = 63;
-  std::size_t cellsUsed_ = 0;
+  std::size_t bricksUsed_ = 0;
+  std::vector<Brick> bricks_;
+  std::vector<std::uint32_t> freeBricks_;
   std::vector<Entry> entries_;
   std::uint32_t freeEntry_ = kEnd;
   std::vector<std::uint32_t> large_[kLayers];

@@ -1,0 +1,126 @@
+// Size-class pool: 16-byte classes up to kMaxPooled, 64 KiB chunks cut from 2 MiB slabs.
+#include "platform/engine/ObjectPool.h"
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace engine::object_pool {
+namespace {
+
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kMaxPooled = 1024;
+constexpr std::size_t kClasses = kMaxPooled / kGranule;
+constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kSlabBytes = 2 * 1024 * 1024;  // one large page where the system has them
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct SizeClass {
+  FreeBlock* free = nullptr;
+  std::byte* bump = nullptr;
+  std::byte* end = nullptr;
+};
+
+// Engines may live on different threads (tests, tools), so the pool is locked; allocation is
+// rare next to the walks the pool exists for.
+struct Pool {
+  std::mutex mutex;
+  std::array<SizeClass, kClasses> classes;
+  std::byte* slab = nullptr;  // what is left of the newest slab
+  std::byte* slabEnd = nullptr;
+};
+
+Pool& ThePool() {
+  static Pool* pool = new Pool;  // never destroyed: objects may outlive static destruction order
+  return *pool;
+}
+
+// A slab aligned to its size, so that it can be one large page.
+std::byte* NewSlab() {
+#if defined(__linux__)
+  void* mapped = mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  auto* raw = static_cast<std::byte*>(mapped);
+  const auto at = reinterpret_cast<std::uintptr_t>(raw);
+  std::byte* aligned = raw + ((kSlabBytes - at % kSlabBytes) % kSlabBytes);
+  // Hand back the parts on either side of the aligned slab.
+  if (aligned > raw) munmap(raw, static_cast<std::size_t>(aligned - raw));
+  if (std::byte* tail = aligned + kSlabBytes; tail < raw + 2 * kSlabBytes)
+    munmap(tail, static_cast<std::size_t>(raw + 2 * kSlabBytes - tail));
+#if defined(MADV_HUGEPAGE)
+  madvise(aligned, kSlabBytes, MADV_HUGEPAGE);  // a hint: refused or unsupported is fine
+#endif
+  return aligned;
+#else
+  return static_cast<std::byte*>(::operator new(kSlabBytes, std::align_val_t{kChunkBytes}));
+#endif
+}
+
+std::byte* NewChunk(Pool& pool) {
+  if (pool.slab == nullptr || pool.slab + kChunkBytes > pool.slabEnd) {
+    pool.slab = NewSlab();
+    pool.slabEnd = pool.slab + kSlabBytes;
+  }
+  std::byte* chunk = pool.slab;
+  pool.slab += kChunkBytes;
+  return chunk;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kBypass = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kBypass = true;
+#else
+constexpr bool kBypass = false;
+#endif
+#else
+constexpr bool kBypass = false;
+#endif
+
+}  // namespace
+
+void* Allocate(std::size_t size) {
+  if (kBypass || size == 0 || size > kMaxPooled) return ::operator new(size);
+  const std::size_t cls = (size + kGranule - 1) / kGranule - 1;
+  const std::size_t blockBytes = (cls + 1) * kGranule;
+  Pool& pool = ThePool();
+  std::lock_guard lock(pool.mutex);
+  SizeClass& sc = pool.classes[cls];
+  if (sc.free) {
+    FreeBlock* b = sc.free;
+    sc.free = b->next;
+    return b;
+  }
+  if (sc.bump == nullptr || sc.bump + blockBytes > sc.end) {
+    sc.bump = NewChunk(pool);
+    sc.end = sc.bump + kChunkBytes;
+  }
+  void* out = sc.bump;
+  sc.bump += blockBytes;
+  return out;
+}
+
+void Free(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  if (kBypass || size == 0 || size > kMaxPooled) {
+    ::operator delete(block);
+    return;
+  }
+  const std::size_t cls = (size + kGranule - 1) / kGranule - 1;
+  Pool& pool = ThePool();
+  std::lock_guard lock(pool.mutex);
+  auto* b = static_cast<FreeBlock*>(block);
+  b->next = pool.classes[cls].free;
+  pool.classes[cls].free = b;
+}
+
+}  // namespace engine::object_pool
