@@ -397,6 +397,10 @@ void Engine::RegisterComponent(Component& c) {
 void Engine::AttachStaged(StagedScene&& staged) {
   ++structureChanges_;
   std::vector<SceneObject*> order;
+  order.reserve(staged.objects.size());
+  if (const std::size_t need = objects_.size() + staged.objects.size() + staged.templates.size();
+      need > objects_.capacity())
+    objects_.reserve(std::max(need, 2 * objects_.capacity()));
   for (auto& o : staged.objects) {
     SceneObject* raw = o.get();
     raw->attached_ = true;
@@ -425,7 +429,7 @@ void Engine::AttachStaged(StagedScene&& staged) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       if (c->awoken_) continue;
-      auto token = c->token_;
+      const LifeToken* token = c->token_.get();  // nothing frees a component before a removal
       c->awoken_ = true;
       c->Awake();
       if (token->alive) RefreshComponent(*c);
