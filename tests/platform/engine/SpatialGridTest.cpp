@@ -128,6 +128,36 @@ TEST_P(SpatialGridAgainstAList, PlaceMoveAndRemoveInAnyOrder) {
   EXPECT_FALSE(offered) << "rule: a removed item is never offered";
 }
 
+TEST_P(SpatialGridAgainstAList, CellsEmptiedAndFilledAgainAnswerAsNew) {
+  // A dense block across zero on every axis (cells below zero share groups with cells above
+  // only by mistake), emptied in an order other than it was filled, then filled again
+  // elsewhere and back: what was taken out is never offered, what is put back always is.
+  std::mt19937 rng(11);
+  std::uint32_t next = 0;
+  for (int x = -9; x <= 9; ++x)
+    for (int z = -9; z <= 9; ++z) {
+      const glm::vec3 lo(1.5f * static_cast<float>(x), -1.2f + 0.1f * static_cast<float>(z % 3),
+                         1.5f * static_cast<float>(z));
+      Place(next++, Aabb{lo, lo + glm::vec3(1.2f, 2.5f, 0.9f)});
+    }
+  Check(rng, "filled");
+  std::vector<std::uint32_t> items(next);
+  for (std::uint32_t i = 0; i < next; ++i) items[i] = i;
+  std::shuffle(items.begin(), items.end(), rng);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    Remove(items[i]);
+    if (i % 97 == 0) Check(rng, ("emptying, " + std::to_string(i) + " out").c_str());
+  }
+  Check(rng, "emptied");
+  for (std::uint32_t i = 0; i < next; ++i) {
+    const float at = static_cast<float>(i % 40) * 3.1f - 60.f;
+    Place(i, Aabb{glm::vec3(at, 0.f, -at), glm::vec3(at + 0.5f, 1.f, -at + 0.5f)});
+  }
+  Check(rng, "filled elsewhere");
+  for (std::uint32_t i = 0; i < next; i += 2) Remove(i);
+  Check(rng, "half out again");
+}
+
 TEST_P(SpatialGridAgainstAList, ItemsOnCellFacesAndFarAwayAreFound) {
   // Faces exactly on cell boundaries (of the grid with its corner at the origin), and items
   // past the reach of cell numbers, kept aside.
