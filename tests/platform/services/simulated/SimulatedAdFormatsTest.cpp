@@ -20,6 +20,7 @@
 #include "platform/engine/UI.h"
 #include "platform/services/AdScreen.h"
 #include "platform/services/simulated/SimulatedServices.h"
+#include "support/SimulatedServicesFixture.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -30,46 +31,7 @@ using testing_support::kFrame;
 const std::string kUnit = "00000000000000c1";
 const std::string kDirectUnit = "ca-app-pub-0000000000000000/0000000009";
 
-// An engine with the simulated services and its ad screen; `tweak` changes the knobs first.
-struct Sim {
-  explicit Sim(const std::function<void(engine::Settings&)>& tweak = {}, std::uint64_t seed = 1)
-      : engine(Config(seed)) {
-    engine.log().AddSink(log);
-    if (tweak) tweak(engine.settings());
-    sim = std::make_unique<services::SimulatedServices>(engine);
-    sim->log().AddSink(lines);
-  }
-  static engine::EngineConfig Config(std::uint64_t seed) {
-    engine::EngineConfig cfg = testing_support::TestConfig();
-    cfg.seed = seed;
-    return cfg;
-  }
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) engine.Step(kFrame);
-  }
-  /// Steps until `text` is in the service log; the frames it took, or -1.
-  int StepsUntil(const std::string& text, int limit = 600) {
-    for (int i = 1; i <= limit; ++i) {
-      engine.Step(kFrame);
-      if (lines->Contains(text)) return i;
-    }
-    return -1;
-  }
-  /// Steps until the ad up shows its close control, then presses it.
-  void CloseWhenClosable(int limit = 2000) {
-    for (int i = 0; i < limit && !screen().CloseControl(); ++i) engine.Step(kFrame);
-    ASSERT_NE(screen().CloseControl(), nullptr) << "no close control";
-    screen().CloseControl()->Click();
-  }
-  services::SimulatedMediationNetwork& mediation() const { return sim->mediation(); }
-  services::SimulatedDirectNetwork& direct() const { return sim->direct(); }
-  services::AdScreen& screen() { return services::AdScreenOf(engine); }
-
-  engine::Engine engine;
-  std::shared_ptr<engine::MemorySink> log = std::make_shared<engine::MemorySink>();
-  std::shared_ptr<services::MemoryServiceLogSink> lines = std::make_shared<services::MemoryServiceLogSink>();
-  std::unique_ptr<services::SimulatedServices> sim;
-};
+using Sim = testing_support::SimulatedServicesFixture;
 
 std::string KnobPrefix(MediationAdFormat format) {
   return "simulation.mediation." + std::string(format == MediationAdFormat::AppOpen ? "appOpen"

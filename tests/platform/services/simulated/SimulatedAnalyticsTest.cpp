@@ -20,6 +20,7 @@
 #include "platform/engine/Settings.h"
 #include "platform/services/simulated/JsonLinesFile.h"
 #include "platform/services/simulated/SimulatedServices.h"
+#include "support/SimulatedServicesFixture.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 
@@ -29,22 +30,18 @@ using nlohmann::json;
 using testing_support::kFrame;
 using testing_support::TempDir;
 
-struct Sim {
-  explicit Sim(const std::filesystem::path& dataDir, const std::string& status = "Available") : engine(Config(dataDir)) {
-    engine.log().AddSink(log);
-    engine.settings().SetString("simulation.analytics.dependencyStatus", status);
-    sim = std::make_unique<services::SimulatedServices>(engine);
-    sim->log().AddSink(lines);
-  }
+// The simulated services over a data folder of the test's own; `status` is the dependency
+// check's answer.
+struct Sim : testing_support::SimulatedServicesFixture {
+  explicit Sim(const std::filesystem::path& dataDir, const std::string& status = "Available")
+      : SimulatedServicesFixture(Config(dataDir), [&](engine::Settings& st) {
+          st.SetString("simulation.analytics.dependencyStatus", status);
+        }) {}
   static engine::EngineConfig Config(const std::filesystem::path& dataDir) {
     engine::EngineConfig cfg = testing_support::TestConfig();
     cfg.dataDir = dataDir;
     return cfg;
   }
-  engine::Engine engine;
-  std::shared_ptr<engine::MemorySink> log = std::make_shared<engine::MemorySink>();
-  std::shared_ptr<services::MemoryServiceLogSink> lines = std::make_shared<services::MemoryServiceLogSink>();
-  std::unique_ptr<services::SimulatedServices> sim;
 };
 
 std::vector<json> Lines(const std::filesystem::path& file) {

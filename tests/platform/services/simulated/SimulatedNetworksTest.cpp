@@ -14,41 +14,20 @@
 #include "platform/engine/Settings.h"
 #include "platform/services/simulated/SimulatedServices.h"
 #include "platform/services/simulated/SimulationKnobs.h"
+#include "support/SimulatedServicesFixture.h"
 #include "support/TestEngine.h"
 
 namespace {
 
 using testing_support::kFrame;
 
-// An engine with the simulated services; `tweak` changes the settings first.
-struct Sim {
-  explicit Sim(std::uint64_t seed, const std::function<void(engine::Settings&)>& tweak = {})
-      : engine(Config(seed)) {
-    engine.log().AddSink(log);
-    if (tweak) tweak(engine.settings());
-    sim = std::make_unique<services::SimulatedServices>(engine);
-    sim->log().AddSink(lines);
-  }
-  static engine::EngineConfig Config(std::uint64_t seed) {
-    engine::EngineConfig cfg = testing_support::TestConfig();
-    cfg.seed = seed;
-    return cfg;
-  }
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) engine.Step(kFrame);
-  }
-
-  engine::Engine engine;
-  std::shared_ptr<engine::MemorySink> log = std::make_shared<engine::MemorySink>();
-  std::shared_ptr<services::MemoryServiceLogSink> lines = std::make_shared<services::MemoryServiceLogSink>();
-  std::unique_ptr<services::SimulatedServices> sim;
-};
+using Sim = testing_support::SimulatedServicesFixture;
 
 // An SDK key of the form the game holds (86 characters).
 const std::string kKey(86, 'K');
 
 TEST(SimulatedMediation, StartsOnceAfterADelayInItsRangeAndNeverShowsTheKey) {
-  Sim s(7);
+  Sim s({}, 7);
   auto& m = s.sim->mediation();
   std::vector<std::uint64_t> startedAt;
   m.started.Subscribe([&](const services::MediationSdkConfiguration&) { startedAt.push_back(s.engine.time().frameCount()); });
@@ -67,7 +46,7 @@ TEST(SimulatedMediation, StartsOnceAfterADelayInItsRangeAndNeverShowsTheKey) {
 }
 
 TEST(SimulatedMediation, ALoadIsWrittenDownAndNotReadyBeforeItsLatency) {
-  Sim s(1);
+  Sim s({}, 1);
   auto& m = s.sim->mediation();
   m.LoadInterstitial("unit-1");
   EXPECT_FALSE(m.IsInterstitialReady("unit-1"));
@@ -86,7 +65,7 @@ services::DirectInitializationStatus StartDirect(Sim& s) {
 }
 
 TEST(SimulatedDirect, TheStartUpMapHoldsItsOwnAdapterFirstThenTheKnobsAdapters) {
-  Sim s(3);
+  Sim s({}, 3);
   const auto status = StartDirect(s);
   ASSERT_EQ(status.adapters.size(), 4u);
   EXPECT_EQ(status.adapters[0].first, services::kDirectOwnAdapter);
@@ -124,7 +103,7 @@ TEST(SimulatedDirect, KnobsChooseTheAdaptersAndWhetherEachIsReady) {
 
 // The service-log lines of both networks' start-ups, two of each.
 std::vector<std::string> StartUps(std::uint64_t seed, const std::function<void(engine::Settings&)>& tweak = {}) {
-  Sim s(seed, tweak);
+  Sim s(tweak, seed);
   for (int i = 0; i < 2; ++i) {
     s.sim->mediation().InitializeSdk();
     s.sim->direct().Initialize([](const services::DirectInitializationStatus&) {});
@@ -155,7 +134,7 @@ TEST(SimulatedNetworks, AStartUpRepeatsForOneSeedAndDiffersByTheSeedsAndTheKnobs
 
 TEST(SimulatedInitializer, CompletesAfterItsDelayOrFailsWithTheKnobsMessage) {
   for (const std::string failure : {"", "no services here"}) {
-    Sim s(1, [&](engine::Settings& st) { st.SetString("simulation.initializer.failure", failure); });
+    Sim s([&](engine::Settings& st) { st.SetString("simulation.initializer.failure", failure); }, 1);
     auto done = s.sim->initializer().Initialize();
     s.Steps(10);
     EXPECT_FALSE(done.Done()) << "not at once";
