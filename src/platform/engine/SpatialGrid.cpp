@@ -18,6 +18,13 @@ constexpr float kRelativePad = 1e-5f;
 // Cell numbers fit 21 bits each (see Key); a box beyond this many cells is kept aside.
 constexpr float kMaxCells = static_cast<float>((1 << 20) - 4);
 
+// floor() for a value well inside int's range, without the library call the baseline
+// instruction set makes of std::floor: every query and move works out six of these.
+int FloorToInt(float v) {
+  const int i = static_cast<int>(v);
+  return i - (v < static_cast<float>(i) ? 1 : 0);
+}
+
 }  // namespace
 
 SpatialGrid::SpatialGrid(float cellSize, int maxCellsPerItem, glm::vec3 corner)
@@ -35,8 +42,9 @@ bool SpatialGrid::RangeOf(const Aabb& box, CellRange& out) const {
     // Not a number, reversed, or too far for cell numbers: no range.
     if (!(lo <= hi) || !(lo > -maxCoordinate_) || !(hi < maxCoordinate_)) return false;
     const float pad = kPad + kRelativePad * std::max(std::fabs(lo), std::fabs(hi));
-    out.lo[i] = static_cast<int>(std::floor((lo - pad) * inverse));
-    out.hi[i] = static_cast<int>(std::floor((hi + pad) * inverse));
+    // Within the grid's reach (checked above), so within int's range.
+    out.lo[i] = FloorToInt((lo - pad) * inverse);
+    out.hi[i] = FloorToInt((hi + pad) * inverse);
   }
   return true;
 }
