@@ -97,6 +97,9 @@ class Component : public Object {
   [[nodiscard]] int KnownKind(const void* key) const;
   void RememberKind(const void* key, bool isA) const;
 
+  // The engine's tasks and delayed calls of this component that have not ended: at zero,
+  // stopping or cancelling them all is nothing to look for (a scene unload stops thousands).
+  std::uint32_t liveTimers_ = 0;
   SceneObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool typeExact_ = false;  // type_ describes this object's own class, not a base of it

@@ -320,6 +320,7 @@ void Engine::PhaseDelayedCalls() {
     it->dead = true;
     listsDirty_ = true;
     if (!it->ownerToken->alive) continue;
+    --it->owner->liveTimers_;
     Component* owner = it->owner;
     std::string op = it->op;
     if (!CallOperation(*owner, op))
@@ -846,6 +847,7 @@ TaskHandle Engine::StartTask(Component& owner, FrameTask task) {
   e.owner = &owner;
   e.ownerToken = owner.token_;
   tasks_.push_back(std::move(e));
+  ++owner.liveTimers_;
   std::uint64_t id = tasks_.back().id;
   ResumeTask(tasks_.size() - 1);
   return TaskHandle{id};
@@ -884,6 +886,8 @@ void Engine::ResumeTask(std::size_t index) {
 
 void Engine::KillTask(std::size_t index) {
   TaskEntry& t = tasks_[index];
+  // Counted off once, when it ends (a task stopped from inside itself is killed again later).
+  if (!t.dead && t.ownerToken->alive) --t.owner->liveTimers_;
   if (t.running) {  // stopped from inside itself: destroyed when it suspends
     t.dead = true;
     return;
@@ -909,6 +913,7 @@ void Engine::StopTask(TaskHandle handle) {
 }
 
 void Engine::StopAllTasks(Component& owner) {
+  if (owner.liveTimers_ == 0) return;
   for (std::size_t i = 0; i < tasks_.size(); ++i)
     if (tasks_[i].owner == &owner && !tasks_[i].dead) KillTask(i);
 }
@@ -943,25 +948,31 @@ void Engine::Invoke(Component& owner, std::string_view op, float delay) {
   e.due = time_.time_ + std::max(0.f, delay);
   e.seq = nextInvokeSeq_++;
   invokes_.push_back(std::move(e));
+  ++owner.liveTimers_;
 }
 
 void Engine::CancelInvoke(Component& owner, std::string_view op) {
+  if (owner.liveTimers_ == 0) return;
   for (auto& e : invokes_)
     if (e.owner == &owner && e.op == op && !e.dead) {
       e.dead = true;
       listsDirty_ = true;
+      --owner.liveTimers_;
     }
 }
 
 void Engine::CancelInvoke(Component& owner) {
+  if (owner.liveTimers_ == 0) return;
   for (auto& e : invokes_)
     if (e.owner == &owner && !e.dead) {
       e.dead = true;
       listsDirty_ = true;
+      --owner.liveTimers_;
     }
 }
 
 bool Engine::IsInvoking(const Component& owner, std::string_view op) const {
+  if (owner.liveTimers_ == 0) return false;
   return std::any_of(invokes_.begin(), invokes_.end(),
                      [&](const InvokeEntry& e) { return !e.dead && e.owner == &owner && e.op == op; });
 }

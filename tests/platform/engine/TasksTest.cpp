@@ -196,6 +196,60 @@ TEST_F(TasksFixture, DelayedCallsSurviveDisableAndAreDroppedOnDestroy) {
   EXPECT_FALSE(ref);
 }
 
+TEST_F(TasksFixture, WhatEndedOnItsOwnNeverHidesWhatStillRunsFromStopAndCancel) {
+  // Each way a task or delayed call ends is counted off once: after a task stopped from
+  // inside itself, one finished, one stopped by handle and a call that ran, stopping all of
+  // the component's tasks and cancelling its calls still finds the ones left.
+  struct Mixed : engine::Component {
+    engine::TaskHandle self;
+    int selfRuns = 0;
+    int left = 0;
+    engine::FrameTask StopsItself() {
+      for (;;) {
+        ++selfRuns;
+        co_await engine::NextFrame{};
+        StopTask(self);
+      }
+    }
+    engine::FrameTask Forever() {
+      for (;;) {
+        ++left;
+        co_await engine::NextFrame{};
+      }
+    }
+    engine::FrameTask Once() { co_return; }
+    void Ping() { ++pings; }
+    int pings = 0;
+  };
+  TestEngine local([](engine::TypeRegistry& r) { r.Component<Mixed>("Mixed").Op("Ping", &Mixed::Ping); });
+  auto* m = local.engine.CreateObject("M").AddComponent<Mixed>();
+  m->self = m->StartTask(m->StopsItself());
+  m->StartTask(m->Once());
+  engine::TaskHandle byHandle = m->StartTask(m->Forever());
+  m->StartTask(m->Forever());
+  m->StopTask(byHandle);
+  m->Invoke("Ping", 0.f);
+  m->Invoke("Ping", 5.f);
+  local.Steps(3);
+  ASSERT_EQ(m->pings, 1);
+  ASSERT_EQ(local.engine.TaskCount(), 1u);
+  const int before = m->left;
+  m->StopAllTasks();
+  m->CancelInvoke();
+  local.Steps(400);
+  EXPECT_EQ(m->left, before) << "the task left was not stopped";
+  EXPECT_EQ(m->pings, 1) << "the call left was not cancelled";
+  EXPECT_EQ(local.engine.TaskCount(), 0u);
+  // And the component starts anew: what it starts now stops with it too.
+  m->StartTask(m->Forever());
+  m->Invoke("Ping", 1.f);
+  m->SetEnabled(false);
+  m->CancelInvoke("Ping");
+  local.Steps(100);
+  EXPECT_EQ(local.engine.TaskCount(), 0u);
+  EXPECT_EQ(m->pings, 1);
+}
+
 TEST_F(TasksFixture, CancelInvokeByNameAndAll) {
   c->Invoke("Ping", 0.1f);
   c->Invoke("Ping", 0.2f);
