@@ -18,6 +18,10 @@ constexpr std::size_t kMaxPooled = 1024;
 constexpr std::size_t kClasses = kMaxPooled / kGranule;
 constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr std::size_t kSlabBytes = 2 * 1024 * 1024;  // one large page where the system has them
+// Slabs kept in small pages: a large page is cleared whole at its first touch, which can cost
+// more than a small scene's whole start (tens of ms on a virtual machine); only a scene of
+// thousands of objects walks enough memory for large pages to pay.
+constexpr std::size_t kSmallPageSlabs = 4;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -36,6 +40,7 @@ struct Pool {
   std::array<SizeClass, kClasses> classes;
   std::byte* slab = nullptr;  // what is left of the newest slab
   std::byte* slabEnd = nullptr;
+  std::size_t slabs = 0;
 };
 
 Pool& ThePool() {
@@ -44,7 +49,7 @@ Pool& ThePool() {
 }
 
 // A slab aligned to its size, so that it can be one large page.
-std::byte* NewSlab() {
+std::byte* NewSlab(bool largePages) {
 #if defined(__linux__)
   void* mapped = mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
@@ -56,17 +61,21 @@ std::byte* NewSlab() {
   if (std::byte* tail = aligned + kSlabBytes; tail < raw + 2 * kSlabBytes)
     munmap(tail, static_cast<std::size_t>(raw + 2 * kSlabBytes - tail));
 #if defined(MADV_HUGEPAGE)
-  madvise(aligned, kSlabBytes, MADV_HUGEPAGE);  // a hint: refused or unsupported is fine
+  if (largePages) madvise(aligned, kSlabBytes, MADV_HUGEPAGE);  // a hint: refused or unsupported is fine
+#else
+  (void)largePages;
 #endif
   return aligned;
 #else
+  (void)largePages;
   return static_cast<std::byte*>(::operator new(kSlabBytes, std::align_val_t{kChunkBytes}));
 #endif
 }
 
 std::byte* NewChunk(Pool& pool) {
   if (pool.slab == nullptr || pool.slab + kChunkBytes > pool.slabEnd) {
-    pool.slab = NewSlab();
+    pool.slab = NewSlab(pool.slabs >= kSmallPageSlabs);
+    ++pool.slabs;
     pool.slabEnd = pool.slab + kSlabBytes;
   }
   std::byte* chunk = pool.slab;
