@@ -19,9 +19,10 @@ constexpr std::size_t kClasses = kMaxPooled / kGranule;
 constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr std::size_t kSlabBytes = 2 * 1024 * 1024;  // one large page where the system has them
 // Slabs kept in small pages: a large page is cleared whole at its first touch, which can cost
-// more than a small scene's whole start (tens of ms on a virtual machine); only a scene of
-// thousands of objects walks enough memory for large pages to pay.
-constexpr std::size_t kSmallPageSlabs = 4;
+// more than a small scene's whole start (tens of ms on a virtual machine); every shipped
+// scene's objects fit in the first slab, and only a scene of thousands of objects walks
+// enough memory for large pages to pay.
+constexpr std::size_t kSmallPageSlabs = 1;
 
 struct FreeBlock {
   FreeBlock* next;
