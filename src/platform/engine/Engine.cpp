@@ -778,13 +778,13 @@ void Engine::IndexTag(SceneObject& object) {
   object.tagList_->push_back(&object);
 }
 
-void Engine::OnTagChanged(SceneObject& object, const std::string& oldTag) {
+void Engine::OnTagChanged(SceneObject& object) {
   if (!object.attached_ || object.isTemplate_ || !object.IsAlive()) return;
   const auto bySerial = [](const SceneObject* a, const SceneObject* b) { return a->serial_ < b->serial_; };
-  if (auto it = tagged_.find(oldTag); it != tagged_.end()) {
-    auto& list = it->second;
-    const auto at = std::lower_bound(list.begin(), list.end(), &object, bySerial);
-    if (at != list.end() && *at == &object) list.erase(at);
+  // The object knows the list it is in: the old tag need not be looked up.
+  if (std::vector<SceneObject*>* old = object.tagList_) {
+    const auto at = std::lower_bound(old->begin(), old->end(), &object, bySerial);
+    if (at != old->end() && *at == &object) old->erase(at);
   }
   auto& list = TagList(object.tag_);
   list.insert(std::lower_bound(list.begin(), list.end(), &object, bySerial), &object);

@@ -208,7 +208,7 @@ class Engine {
     return ComponentAs<T>(c);
   }
   [[nodiscard]] const std::vector<TypedComponent>& ComponentsOfType(const void* key, CastFn cast) const;
-  void OnTagChanged(SceneObject& object, const std::string& oldTag);
+  void OnTagChanged(SceneObject& object);
   void IndexTag(SceneObject& object);
   /// The list of a tag, made when missing (the tag index keeps its lists until the end).
   std::vector<SceneObject*>& TagList(const std::string& tag);

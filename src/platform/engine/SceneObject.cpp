@@ -18,8 +18,8 @@ SceneObject::~SceneObject() = default;
 
 void SceneObject::SetTag(std::string tag) {
   if (tag == tag_) return;
-  std::string old = std::exchange(tag_, std::move(tag));
-  engine_->OnTagChanged(*this, old);
+  tag_ = std::move(tag);
+  engine_->OnTagChanged(*this);
 }
 
 void SceneObject::SetActive(bool active) {
