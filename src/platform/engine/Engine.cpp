@@ -53,6 +53,7 @@ struct Engine::InvokeEntry {
 };
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+  object_pool::KeepHeapPages();
   if (config_.assetsDir.empty()) config_.assetsDir = HV_DEFAULT_ASSETS_DIR;
   log_ = std::make_unique<Log>();
   if (config_.consoleLog) log_->AddSink(std::make_shared<ConsoleSink>());

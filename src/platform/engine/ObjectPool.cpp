@@ -9,6 +9,9 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace engine::object_pool {
 namespace {
@@ -131,6 +134,22 @@ void Free(void* block, std::size_t size) noexcept {
   auto* b = static_cast<FreeBlock*>(block);
   b->next = pool.classes[cls].free;
   pool.classes[cls].free = b;
+}
+
+void KeepHeapPages() {
+#if defined(__GLIBC__)
+  // Blocks up to this size come from the heap (larger ones are rare enough to map alone).
+  constexpr int kLargestFromHeap = 64 << 20;
+  // Free memory at the heap's top is handed back only beyond this much.
+  constexpr int kKeptFree = 1 << 30;
+  static const bool once = [] {
+    // Setting either also stops the heap from moving its limits as blocks come and go.
+    mallopt(M_MMAP_THRESHOLD, kLargestFromHeap);
+    mallopt(M_TRIM_THRESHOLD, kKeptFree);
+    return true;
+  }();
+  (void)once;
+#endif
 }
 
 }  // namespace engine::object_pool

@@ -17,6 +17,15 @@ namespace engine::object_pool {
 /// @brief Returns a block from Allocate; `size` is the size asked for.
 void Free(void* block, std::size_t size) noexcept;
 
+/// @brief Once per process (later calls do nothing): the C heap keeps the memory it frees for
+/// the next allocation and serves large blocks from itself too, instead of mapping each
+/// large block anew and handing freed memory back to the system. Unloading a scene and
+/// loading the next then reuse the same pages. Otherwise every page of a large list (the
+/// physics' records, the engine's lists, a removal's working lists) is touched afresh at each
+/// load, one trap to the system per page, which on a virtual machine costs more than the work
+/// done on the page. Memory in use stays at its peak, as a game's does.
+void KeepHeapPages();
+
 /// @brief A standard allocator over the pool (for the life tokens' shared blocks).
 template <class T>
 struct Allocator {
