@@ -206,6 +206,9 @@ bool Engine::PhaseOverlay(float realDelta) {
 // and run from the next Update phase; order is restored before the phase begins.
 void Engine::AddUpdater(Component& c) {
   if (c.updateSlot_ >= 0) return;
+  // A class that keeps the empty Update has nothing to call: most of a level's components
+  // (colliders, renderers, sounds) stay out of the walk.
+  if (c.typeExact_ && !c.type_->updates) return;
   if (!updaters_.empty() && updaters_.back() && updaters_.back()->serial_ > c.serial_) updatersUnordered_ = true;
   c.updateSlot_ = static_cast<std::int64_t>(updaters_.size());
   updaters_.push_back(&c);

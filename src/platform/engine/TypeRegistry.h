@@ -118,6 +118,8 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   std::vector<Validator> validators;
+  /// False when the class keeps the base's empty Update: the engine then never calls it.
+  bool updates = true;
   /// Casts of objects of exactly this class, as they were worked out: (class key, is one).
   mutable std::vector<std::pair<const void*, bool>> kinds;
 
@@ -135,6 +137,16 @@ template <class T> struct IsVector : std::false_type {};
 template <class T> struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
 template <class T> struct IsAssetPtr : std::false_type {};
 template <class T> struct IsAssetPtr<std::shared_ptr<const T>> : std::is_base_of<Asset, T> { using Target = T; };
+
+// Whether T or a class between it and Component declares Update: the name then means that
+// class's member, not Component's. One that cannot be seen from here counts as declared.
+template <class T>
+constexpr bool DeclaresUpdate() {
+  if constexpr (requires { &T::Update; })
+    return !std::is_same_v<decltype(&T::Update), void (engine::Component::*)()>;
+  else
+    return true;
+}
 
 template <class A>
 ArgKind ArgKindOf() {
@@ -287,6 +299,7 @@ class TypeRegistry {
     TypeInfo& info = AddType(std::move(name), typeid(T));
     if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_unique<T>(); };
     info.isInstance = [](const engine::Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    info.updates = detail::DeclaresUpdate<T>();
     return TypeBuilder<T>(*this, info);
   }
   template <class R>

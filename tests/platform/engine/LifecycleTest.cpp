@@ -291,3 +291,58 @@ TEST_F(Lifecycle, UpdateOrderIsCreationOrderThroughDisableAndReEnable) {
   t.engine.Step(kFrame);
   EXPECT_EQ(Take(), (V{"a.Update", "s.Update", "b.Update"}));
 }
+
+// A class keeps the empty Update of Component (the engine leaves it out of the update walk),
+// inherits one from a class between, or declares its own where the registry cannot see it.
+struct Silent : engine::Component {
+  void Start() override {
+    if (Recorder::journal) Recorder::journal->push_back("silent.Start");
+  }
+};
+struct InheritsUpdate : Recorder {};
+class HiddenUpdate : public engine::Component {
+ protected:
+  void Update() override {
+    if (Recorder::journal) Recorder::journal->push_back("hidden.Update");
+  }
+};
+
+void RegisterUpdateKinds(engine::TypeRegistry& r) {
+  RegisterRecorder(r);
+  r.Component<Silent>("Silent");
+  r.Component<InheritsUpdate>("InheritsUpdate").Base<Recorder>();
+  r.Component<HiddenUpdate>("HiddenUpdate");
+}
+
+TEST(LifecycleUpdates, EveryClassThatHasAnUpdateGetsItAndTheOthersStartAsBefore) {
+  std::vector<std::string> journal;
+  Recorder::journal = &journal;
+  {
+    TestEngine t{RegisterUpdateKinds};
+    const engine::TypeRegistry& reg = t.engine.registry();
+    EXPECT_FALSE(reg.Find(typeid(Silent))->updates);
+    EXPECT_TRUE(reg.Find(typeid(Recorder))->updates);
+    EXPECT_TRUE(reg.Find(typeid(InheritsUpdate))->updates);
+    EXPECT_TRUE(reg.Find(typeid(HiddenUpdate))->updates);
+
+    auto& o = t.engine.CreateObject("O");
+    testing_support::AddRecorder(o, "a");
+    o.AddComponent<Silent>();
+    auto inherits = std::make_unique<InheritsUpdate>();
+    inherits->label = "i";
+    o.AddComponentInstance(std::move(inherits));
+    o.AddComponent<HiddenUpdate>();
+    t.engine.Step(kFrame);
+    EXPECT_EQ(journal, (V{"a.Awake", "a.OnEnable", "i.Awake", "i.OnEnable", "a.Start", "silent.Start", "i.Start",
+                          "a.Update", "i.Update", "hidden.Update"}));
+    // Disabled and enabled again, the one without an Update still has none to call; the
+    // others keep their creation order.
+    journal.clear();
+    auto* silent = o.GetComponent<Silent>();
+    silent->SetEnabled(false);
+    silent->SetEnabled(true);
+    t.engine.Step(kFrame);
+    EXPECT_EQ(journal, (V{"a.Update", "i.Update", "hidden.Update"}));
+  }
+  Recorder::journal = nullptr;
+}
