@@ -144,7 +144,10 @@ class SceneObject final : public Object {
 
   // What loading, activating and removing read of every object comes first, next to the
   // life token and flags: a scene of thousands of objects is walked one cache line or two an
-  // object. The transform and its kept world values follow, the name last.
+  // object. The transform follows: the local values with the world position and scale kept
+  // from them (64 bytes), then the world matrix, so that moving an object and working out its
+  // colliders' shapes again reads one line or two more. What is seldom asked (the world
+  // rotation, the inverse matrix) and the name come last.
   Engine* engine_;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
@@ -158,13 +161,13 @@ class SceneObject final : public Object {
   bool survivesLoad_ = false;
   mutable std::uint8_t worldValid_ = 0;  // WorldValue bits
   glm::vec3 localPosition_{0.f};
-  glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
-  mutable glm::mat4 localToWorld_{1.f};
-  mutable glm::mat4 worldToLocal_{1.f};
-  mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
   mutable glm::vec3 worldPosition_{0.f};
   mutable glm::vec3 lossyScale_{1.f};
+  glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
+  mutable glm::mat4 localToWorld_{1.f};
+  mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+  mutable glm::mat4 worldToLocal_{1.f};
   std::string tag_ = "Untagged";
   std::string name_;
   static constexpr std::uint32_t kNoBody = 0xffffffffu;
