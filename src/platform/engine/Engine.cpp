@@ -90,7 +90,7 @@ Engine::~Engine() {
   lastTagList_ = nullptr;
   tagged_.clear();
   lateUpdaters_.clear();
-  for (auto& o : objects_) o->token_->alive = false;
+  for (auto& o : objects_) o->MarkRemoved();
   objects_.clear();
   // Last: the services' worker threads end here, their posts already dropped; then the
   // overlay they may have been drawing on.
@@ -293,9 +293,10 @@ void Engine::PhaseStart() {
   if (pendingStart_.empty()) return;
   std::vector<PendingStart> list;
   list.swap(pendingStart_);
-  std::sort(list.begin(), list.end(), [](const PendingStart& a, const PendingStart& b) { return a.serial < b.serial; });
+  // Mostly queued in creation order already (a scene's load): then the check is all.
+  const auto bySerial = [](const PendingStart& a, const PendingStart& b) { return a.serial < b.serial; };
+  if (!std::is_sorted(list.begin(), list.end(), bySerial)) std::sort(list.begin(), list.end(), bySerial);
   for (PendingStart& entry : list) {
-    if (!entry.token->alive) continue;  // destroyed while queued
     Component* c = entry.component;
     c->queuedForStart_ = false;
     if (c->started_ || !c->activeAndEnabled_) continue;  // re-queued by its next OnEnable
@@ -456,7 +457,7 @@ void Engine::RefreshComponent(Component& c) {
                                        time_.frameCount_ + (phase_ == FramePhase::SceneChange ? 0 : 1));
       if (!c.queuedForStart_) {
         c.queuedForStart_ = true;
-        pendingStart_.push_back({&c, c.token_, c.serial_});
+        pendingStart_.push_back({&c, c.serial_});
       }
     }
     c.OnEnable();
@@ -509,14 +510,21 @@ void Engine::Destroy(Component* component) {
 }
 
 void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*> components) {
-  // Whole subtrees, pre-order; a child already queued on its own is handled with its parent.
-  // Whatever is taken in is marked removing: taken once, and never enabled again. Nothing
-  // frees an object or a component before the removal at the end of this call, so their
-  // tokens are read through plain pointers.
+  // Whole subtrees, pre-order, each object's components as it is taken; a child already
+  // queued on its own is handled with its parent. Whatever is taken in is marked removing:
+  // taken once, and never enabled again. Nothing frees an object or a component before the
+  // removal at the end of this call, so they are asked directly whether they still live.
   std::vector<SceneObject*> order;
-  std::vector<const LifeToken*> objTokens;
-  auto takeTree = [&](SceneObject* root) {
-    std::vector<SceneObject*> stack{root};
+  std::vector<Component*> comps;
+  auto takeComponent = [&](Component* c) {
+    if (c->removing_) return;
+    c->removing_ = true;
+    c->destroyRequested_ = true;
+    comps.push_back(c);
+  };
+  std::vector<SceneObject*> stack;  // kept across the roots: a scene's unload has thousands
+  auto takeTree = [&](SceneObject* root, bool withComponents) {
+    stack.assign(1, root);
     while (!stack.empty()) {
       SceneObject* s = stack.back();
       stack.pop_back();
@@ -524,23 +532,13 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
       s->removing_ = true;
       s->destroyRequested_ = true;
       order.push_back(s);
-      objTokens.push_back(s->token_.get());
+      if (withComponents)
+        for (auto& c : s->components_) takeComponent(c.get());
       for (auto it = s->children_.rbegin(); it != s->children_.rend(); ++it) stack.push_back(*it);
     }
   };
-  std::vector<Component*> comps;
-  std::vector<const LifeToken*> tokens;
-  auto takeComponent = [&](Component* c) {
-    if (c->removing_) return;
-    c->removing_ = true;
-    c->destroyRequested_ = true;
-    comps.push_back(c);
-    tokens.push_back(c->token_.get());
-  };
   for (SceneObject* r : roots)
-    if (r->IsAlive()) takeTree(r);
-  for (SceneObject* s : order)
-    for (auto& c : s->components_) takeComponent(c.get());
+    if (r->IsAlive()) takeTree(r, true);
   for (Component* c : components)
     if (c->IsAlive()) takeComponent(c);
 
@@ -551,19 +549,20 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
     const std::size_t end = comps.size();
     const std::uint64_t changesBefore = structureChanges_;
     for (std::size_t i = done; i < end; ++i) {
-      if (!tokens[i]->alive || !comps[i]->activeAndEnabled_) continue;
+      if (!comps[i]->alive_ || !comps[i]->activeAndEnabled_) continue;
       comps[i]->activeAndEnabled_ = false;
       RemoveUpdater(*comps[i]);
       StopAllTasks(*comps[i]);
       comps[i]->OnDisable();
     }
     for (std::size_t i = done; i < end; ++i)
-      if (tokens[i]->alive && comps[i]->awoken_ && comps[i]->object_->attached_ && !comps[i]->object_->isTemplate_)
+      if (comps[i]->alive_ && comps[i]->awoken_ && comps[i]->object_->attached_ && !comps[i]->object_->isTemplate_)
         comps[i]->OnDestroy();
     done = end;
     if (structureChanges_ == changesBefore) break;  // nothing new under anything taken
     for (std::size_t i = 0; i < order.size(); ++i)
-      for (SceneObject* child : order[i]->children_) takeTree(child);
+      for (SceneObject* child : order[i]->children_) takeTree(child, false);
+    // What the callbacks added, object by object in order, as in the first round.
     for (SceneObject* s : order)
       for (auto& c : s->components_) takeComponent(c.get());
   }
@@ -572,14 +571,15 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
   // Removal: refs go absent from here on. The engine's lists hold live components only, so
   // a dead token marks what goes from them.
   std::vector<Component*> removed;
-  for (std::size_t i = 0; i < comps.size(); ++i) {
-    if (!tokens[i]->alive) continue;
-    Component* c = comps[i];
+  std::vector<Component*> lone;  // removed from an object that stays
+  for (Component* c : comps) {
+    if (!c->alive_) continue;
     StopAllTasks(*c);
     CancelInvoke(*c);
     removed.push_back(c);
+    if (!c->object_->removing_) lone.push_back(c);
     physics_->Forget(c);
-    c->token_->alive = false;
+    c->MarkRemoved();
     listsDirty_ = true;
   }
   if (!removed.empty()) {
@@ -598,21 +598,19 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
   std::erase_if(destroyComponents_, [](const Component* c) { return c->removing_; });
   std::erase_if(destroyObjects_, [](const SceneObject* s) { return s->removing_; });
   // A lone component (its object survives) leaves its object's list now.
-  for (Component* c : removed) {
-    if (c->object_->removing_) continue;
+  for (Component* c : lone) {
     auto& v = c->object_->components_;
     v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
             v.end());
   }
   std::vector<std::vector<SceneObject*>*> tagLists;
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (!objTokens[i]->alive) continue;
-    SceneObject* s = order[i];
+  for (SceneObject* s : order) {
+    if (!s->alive_) continue;
     if (s->parent_ && !s->parent_->removing_) {
       auto& sib = s->parent_->children_;
       sib.erase(std::remove(sib.begin(), sib.end(), s), sib.end());
     }
-    s->token_->alive = false;
+    s->MarkRemoved();
     if (std::vector<SceneObject*>* list = std::exchange(s->tagList_, nullptr))
       if (tagLists.empty() || tagLists.back() != list) tagLists.push_back(list);
   }

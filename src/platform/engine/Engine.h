@@ -285,9 +285,10 @@ class Engine {
   std::vector<Component*> updaters_;  // see AddUpdater
   bool updaterHoles_ = false;
   bool updatersUnordered_ = false;
+  // A component removed while queued leaves the queue in the same removal (DestroyNow), so
+  // an entry never outlives its component.
   struct PendingStart {
     Component* component;
-    std::shared_ptr<LifeToken> token;
     std::uint64_t serial;
   };
   std::vector<PendingStart> pendingStart_;

@@ -29,7 +29,7 @@ class Object {
   static void operator delete(void* block, std::size_t size) noexcept { object_pool::Free(block, size); }
 
   /// @brief False once the engine has removed the object (destruction phase), true before.
-  [[nodiscard]] bool IsAlive() const { return token_->alive; }
+  [[nodiscard]] bool IsAlive() const { return alive_; }
   /// @brief True from the Destroy request until removal; the object still answers meanwhile.
   [[nodiscard]] bool IsDestroyRequested() const { return destroyRequested_; }
   [[nodiscard]] const std::shared_ptr<LifeToken>& Token() const { return token_; }
@@ -42,6 +42,15 @@ class Object {
   std::uint64_t serial_ = 0;
   bool destroyRequested_ = false;
   bool removing_ = false;  // taken into a removal that is running its callbacks; never enabled again
+  // The token's flag, kept here too: the engine's walks over thousands of objects ask the
+  // object itself, which they read anyway, instead of a token elsewhere in memory.
+  bool alive_ = true;
+
+  /// Removed: refs and the object itself read absent from now on.
+  void MarkRemoved() {
+    alive_ = false;
+    token_->alive = false;
+  }
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 // destruction; Start once before the first Update; destroyed objects answer until removal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -346,3 +348,54 @@ TEST(LifecycleUpdates, EveryClassThatHasAnUpdateGetsItAndTheOthersStartAsBefore)
   }
   Recorder::journal = nullptr;
 }
+
+// A component removed while it waits for its Start leaves the queue with it: it never
+// starts, and the queue never reads it again (the sanitizer builds see any such read). It is
+// created in an Update, so its Start waits for the next frame, and removed before that.
+enum class RemovedHow { ObjectDestroyed, ComponentDestroyed, SceneUnloaded };
+
+struct Spawner : engine::Component {
+  RemovedHow how = RemovedHow::ObjectDestroyed;
+  bool done = false;
+  void Update() override {
+    if (std::exchange(done, true)) return;
+    auto& gone = engine().CreateObject("Gone");
+    auto* doomed = testing_support::AddRecorder(gone, "gone");
+    switch (how) {
+      case RemovedHow::ObjectDestroyed: engine().Destroy(&gone); break;
+      case RemovedHow::ComponentDestroyed: engine().Destroy(doomed); break;
+      case RemovedHow::SceneUnloaded: engine().scenes().LoadScene("Next"); break;
+    }
+  }
+};
+
+class RemovedBeforeStart : public ::testing::TestWithParam<RemovedHow> {};
+
+TEST_P(RemovedBeforeStart, NeverStartsAndTheOthersStillDo) {
+  std::vector<std::string> journal;
+  Recorder::journal = &journal;
+  {
+    TestEngine t{RegisterRecorder};
+    t.engine.scenes().RegisterBuilder("Next", [](engine::Engine& e) {
+      testing_support::AddRecorder(e.CreateObject("Later"), "later");
+    });
+    auto& keep = t.engine.CreateObject("Keep");
+    t.engine.DontDestroyOnLoad(&keep);
+    testing_support::AddRecorder(keep, "keep");
+    keep.AddComponent<Spawner>()->how = GetParam();
+    t.Steps(3);
+    const auto has = [&](const std::string& line) { return std::count(journal.begin(), journal.end(), line); };
+    EXPECT_EQ(has("gone.Awake"), 1);
+    EXPECT_EQ(has("gone.Start"), 0);
+    EXPECT_EQ(has("gone.Update"), 0);
+    EXPECT_EQ(has("gone.OnDestroy"), 1);
+    EXPECT_EQ(has("keep.Start"), 1);
+    EXPECT_EQ(has("keep.Update"), 3);
+    if (GetParam() == RemovedHow::SceneUnloaded) EXPECT_EQ(has("later.Start"), 1);
+  }
+  Recorder::journal = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RemovedBeforeStart,
+                         ::testing::Values(RemovedHow::ObjectDestroyed, RemovedHow::ComponentDestroyed,
+                                           RemovedHow::SceneUnloaded));
