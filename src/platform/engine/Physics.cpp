@@ -51,31 +51,38 @@ void NotifyObject(SceneObject& receiver, Collider& other, const std::shared_ptr<
 // ---------------------------------------------------------------------------------------
 // The records
 
-/// Every enabled collider has a body: its shape and bounds as last worked out, its place in
-/// a grid and the settings they were worked out from. `seq` numbers bodies in the order
-/// their colliders were enabled; every answer that lists or ranks colliders follows it.
+/// Every enabled collider has a body: its bounds as last worked out, its place in a grid and
+/// lists, and beside it (same slot) its shape and the settings it was worked out from. `seq`
+/// numbers bodies in the order their colliders were enabled; every answer that lists or
+/// ranks colliders follows it.
 struct Physics::World {
-  struct Body {
+  // What a neighbour found in the grid is asked first, one cache line a body: the many
+  // bodies near a moving trigger are mostly ruled out by this alone.
+  struct alignas(64) Body {
     Collider* collider = nullptr;  // null: a free slot
     std::uint64_t seq = 0;
-    WorldShape shape;
     std::pair<glm::vec3, glm::vec3> bounds{glm::vec3(0.f), glm::vec3(0.f)};
-    bool placed = false;                 // in the grid: a shape with volume and finite bounds
+    bool placed = false;  // in the grid: a shape with volume and finite bounds
+    bool stale = false;   // waits in `stale` to be worked out again
+    // The settings as last read (the rest are in its Shape).
+    bool isTrigger = false;
+    bool isStatic = false;
     std::uint32_t prevOnObject = kNone;  // the bodies of one object are chained from it
     std::uint32_t nextOnObject = kNone;
     std::uint32_t orderIndex = kNone;   // place in `order`
     std::uint32_t movingIndex = kNone;  // place in `moving`, while not static
     std::uint32_t looseIndex = kNone;   // place in `loose`, while its bounds are not finite
-    bool stale = false;                 // waits in `stale` to be worked out again
+  };
+  struct Shape {
+    WorldShape shape;
     // The settings as last read.
-    bool isTrigger = false;
-    bool isStatic = false;
     glm::vec3 center{0.f};
     glm::vec3 size{0.f};
     float radius = 0.f;
   };
 
   std::vector<Body> bodies;
+  std::vector<Shape> shapes;  // by slot, as bodies
   std::vector<std::uint32_t> freeSlots;
   std::vector<std::uint32_t> stale;
   // Bodies of colliders that are not static: the trigger phase starts from them.
@@ -147,19 +154,20 @@ struct Physics::World {
   /// Works the shape out again from the collider's settings and its object's place.
   void Update(std::uint32_t slot) {
     Body& b = bodies[slot];
+    Shape& sh = shapes[slot];
     const Collider& c = *b.collider;
     b.isTrigger = c.isTrigger;
     b.isStatic = c.isStatic;
-    b.center = c.center;
-    if (c.Shape() == ColliderShape::Box) b.size = static_cast<const BoxCollider&>(c).size;
-    if (c.Shape() == ColliderShape::Sphere) b.radius = static_cast<const SphereCollider&>(c).radius;
-    b.shape = ShapeOf(c);
-    b.bounds = BoundsOf(b.shape);
+    sh.center = c.center;
+    if (c.Shape() == ColliderShape::Box) sh.size = static_cast<const BoxCollider&>(c).size;
+    if (c.Shape() == ColliderShape::Sphere) sh.radius = static_cast<const SphereCollider&>(c).radius;
+    sh.shape = ShapeOf(c);
+    b.bounds = BoundsOf(sh.shape);
     if (b.isStatic)
       Leave(moving, &Body::movingIndex, slot);
     else
       Join(moving, b.movingIndex, slot);
-    const bool volume = b.shape.kind != ColliderShape::None;
+    const bool volume = sh.shape.kind != ColliderShape::None;
     const bool placed = volume && Finite(b.bounds.first) && Finite(b.bounds.second);
     if (volume && !placed)
       Join(loose, b.looseIndex, slot);
@@ -189,16 +197,18 @@ struct Physics::World {
 
   // Checked builds: a setting changed behind the physics' back is a fault in the caller.
   void CheckSettings() const {
-    for (const Body& b : bodies) {
+    for (std::size_t slot = 0; slot < bodies.size(); ++slot) {
+      const Body& b = bodies[slot];
+      const Shape& sh = shapes[slot];
       const Collider* c = b.collider;
       if (!c) continue;
       const char* what = nullptr;
       if (c->isTrigger != b.isTrigger) what = "isTrigger";
       if (c->isStatic != b.isStatic) what = "isStatic";
-      if (!SameBits(c->center, b.center)) what = "center";
-      if (c->Shape() == ColliderShape::Box && !SameBits(static_cast<const BoxCollider*>(c)->size, b.size))
+      if (!SameBits(c->center, sh.center)) what = "center";
+      if (c->Shape() == ColliderShape::Box && !SameBits(static_cast<const BoxCollider*>(c)->size, sh.size))
         what = "size";
-      if (c->Shape() == ColliderShape::Sphere && !SameBits(static_cast<const SphereCollider*>(c)->radius, b.radius))
+      if (c->Shape() == ColliderShape::Sphere && !SameBits(static_cast<const SphereCollider*>(c)->radius, sh.radius))
         what = "radius";
       if (!what) continue;
       std::fprintf(stderr,
@@ -273,6 +283,7 @@ void Physics::Register(Collider* c) {
   if (w.freeSlots.empty()) {
     slot = static_cast<std::uint32_t>(w.bodies.size());
     w.bodies.emplace_back();
+    w.shapes.emplace_back();  // worked out at the next query
   } else {
     slot = w.freeSlots.back();
     w.freeSlots.pop_back();
@@ -368,7 +379,7 @@ void Physics::TriggerPhase() {
     // Only now the collider itself: most neighbours are ruled out by the body alone.
     if (!usable(ti) || !usable(oi)) return;
     if (&t.collider->sceneObject() == &o.collider->sceneObject()) return;
-    if (!ShapesOverlap(t.shape, o.shape)) return;
+    if (!ShapesOverlap(w.shapes[ti].shape, w.shapes[oi].shape)) return;
     overlaps.push_back({t.seq, o.seq, ti, oi});
   };
   for (const std::uint32_t m : w.moving) {
@@ -452,9 +463,9 @@ std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::v
     const SceneObject& obj = c->sceneObject();
     return !(ignore && (&obj == ignore || obj.IsDescendantOf(ignore)));
   };
-  auto entry = [&](const World::Body& b) -> std::optional<float> {
-    if (!counts(b)) return std::nullopt;
-    const auto t = RayEntry(b.shape, origin, dir);
+  auto entry = [&](std::uint32_t slot) -> std::optional<float> {
+    if (!counts(w.bodies[slot])) return std::nullopt;
+    const auto t = RayEntry(w.shapes[slot].shape, origin, dir);
     if (!t || *t > maxDistance) return std::nullopt;
     return t;
   };
@@ -467,10 +478,10 @@ std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::v
     float bestDistance = 0.f;
     auto visit = [&](std::uint32_t slot) {
       // The shape first (the body alone), the collider only for a hit that would be the best.
+      const auto t = RayEntry(w.shapes[slot].shape, origin, dir);
+      if (!t || *t > maxDistance) return best ? bestDistance : maxDistance;
       const World::Body& b = w.bodies[slot];
-      const auto t = RayEntry(b.shape, origin, dir);
-      if (t && *t <= maxDistance && (!best || *t < bestDistance || (*t == bestDistance && b.seq < best->seq)) &&
-          counts(b)) {
+      if ((!best || *t < bestDistance || (*t == bestDistance && b.seq < best->seq)) && counts(b)) {
         best = &b;
         bestDistance = *t;
       }
@@ -499,7 +510,7 @@ std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::v
   std::optional<RaycastHit> best;
   for (const std::uint32_t slot : slots) {
     const World::Body& b = w.bodies[slot];
-    const auto t = entry(b);
+    const auto t = entry(slot);
     if (!t) continue;
     if (!best || *t < best->distance) best = RaycastHit{b.collider, origin + dir * *t, *t};
   }
@@ -528,7 +539,7 @@ std::vector<Physics::NearBox> Physics::StaticBoxesNear(const glm::vec3& lo, cons
   out.reserve(slots.size());
   for (const std::uint32_t slot : slots) {
     const World::Body& b = w.bodies[slot];
-    out.push_back({static_cast<const BoxCollider*>(b.collider), &b.shape, b.bounds});
+    out.push_back({static_cast<const BoxCollider*>(b.collider), &w.shapes[slot].shape, b.bounds});
   }
   return out;
 }
