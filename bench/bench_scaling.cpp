@@ -43,7 +43,9 @@
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
-constexpr int kRounds = 3;
+// Rounds of every case, alternating, each figure the median: on a shared machine a memory-bound
+// case swings by a third from one second to the next, and three rounds let one swing decide.
+constexpr int kRounds = 5;
 constexpr int kCounts[] = {10, 100, 1000, 3000};
 constexpr int kColliderCounts[] = {1000, 4000, 16000};
 constexpr int kCollidersTimed = 64000;  // colliders loaded and unloaded per count and round
