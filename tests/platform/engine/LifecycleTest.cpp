@@ -391,7 +391,9 @@ TEST_P(RemovedBeforeStart, NeverStartsAndTheOthersStillDo) {
     EXPECT_EQ(has("gone.OnDestroy"), 1);
     EXPECT_EQ(has("keep.Start"), 1);
     EXPECT_EQ(has("keep.Update"), 3);
-    if (GetParam() == RemovedHow::SceneUnloaded) EXPECT_EQ(has("later.Start"), 1);
+    if (GetParam() == RemovedHow::SceneUnloaded) {
+      EXPECT_EQ(has("later.Start"), 1);
+    }
   }
   Recorder::journal = nullptr;
 }
