@@ -435,10 +435,9 @@ void Engine::AttachStaged(StagedScene&& staged) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       if (c->awoken_) continue;
-      const LifeToken* token = c->token_.get();  // nothing frees a component before a removal
       c->awoken_ = true;
       c->Awake();
-      if (token->alive) RefreshComponent(*c);
+      if (c->alive_) RefreshComponent(*c);  // nothing frees a component before a removal
     }
   }
 }
@@ -568,8 +567,7 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
   }
   inRemoval_ = false;
 
-  // Removal: refs go absent from here on. The engine's lists hold live components only, so
-  // a dead token marks what goes from them.
+  // Removal: refs go absent from here on.
   std::vector<Component*> removed;
   std::vector<Component*> lone;  // removed from an object that stays
   for (Component* c : comps) {
@@ -583,9 +581,8 @@ void Engine::DestroyNow(std::vector<SceneObject*> roots, std::vector<Component*>
     listsDirty_ = true;
   }
   if (!removed.empty()) {
-    // Nulled here, dropped by CompactLists.
-    // The lists hold live components only, and of those exactly the ones removed here are
-    // marked removing: the flag is read in the component itself, not through its token.
+    // The engine's lists hold live components only, and of those exactly the ones removed
+    // here are marked removing. Nulled here, dropped by CompactLists.
     for (auto& c : components_)
       if (c && c->removing_) c = nullptr;
     for (auto& c : lateUpdaters_)

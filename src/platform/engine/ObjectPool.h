@@ -6,7 +6,8 @@
 // one size class from contiguous chunks, so what is created together lies together, and it
 // takes its chunks from large slabs that the system is asked to back with large pages (a
 // hint; without them the slabs are plain memory). Freed blocks are reused, never returned.
-// Sanitizer builds bypass it so that use-after-free is still caught.
+// Sanitizer builds bypass it so that use-after-free is still caught. The C heap's policy for
+// everything else the engine allocates is set here too (KeepHeapPages).
 
 #include <cstddef>
 

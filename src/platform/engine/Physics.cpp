@@ -29,8 +29,9 @@ template <class T>
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-bool Usable(const Collider* c, const std::shared_ptr<LifeToken>& token) {
-  return token->alive && c->isActiveAndEnabled() && c->sceneObject().ActiveInHierarchy();
+// `alive`: the collider's own answer, or its token's where the collider may be gone.
+bool Usable(const Collider* c, bool alive) {
+  return alive && c->isActiveAndEnabled() && c->sceneObject().ActiveInHierarchy();
 }
 
 /// OnTriggerEnter(other) on every enabled component of `receiver`. The component list is
@@ -369,7 +370,7 @@ void Physics::TriggerPhase() {
   overlaps.clear();
   auto usable = [&](std::uint32_t slot) {
     const World::Body& b = w.bodies[slot];
-    return b.collider && b.placed && Usable(b.collider, b.collider->Token());
+    return b.collider && b.placed && Usable(b.collider, b.collider->IsAlive());
   };
   auto consider = [&](std::uint32_t ti, std::uint32_t oi) {
     const World::Body& t = w.bodies[ti];
@@ -430,7 +431,7 @@ void Physics::TriggerPhase() {
   w.overlapping.swap(now);
 
   for (const Began& b : began) {
-    if (!Usable(b.trigger, b.triggerToken) || !Usable(b.other, b.otherToken)) {
+    if (!Usable(b.trigger, b.triggerToken->alive) || !Usable(b.other, b.otherToken->alive)) {
       const auto it = std::lower_bound(w.overlapping.begin(), w.overlapping.end(), b.key);
       if (it != w.overlapping.end() && *it == b.key) w.overlapping.erase(it);
       continue;

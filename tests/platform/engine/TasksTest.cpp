@@ -202,11 +202,9 @@ TEST_F(TasksFixture, WhatEndedOnItsOwnNeverHidesWhatStillRunsFromStopAndCancel) 
   // the component's tasks and cancelling its calls still finds the ones left.
   struct Mixed : engine::Component {
     engine::TaskHandle self;
-    int selfRuns = 0;
     int left = 0;
     engine::FrameTask StopsItself() {
       for (;;) {
-        ++selfRuns;
         co_await engine::NextFrame{};
         StopTask(self);
       }
